@@ -1,0 +1,11 @@
+#include "BrevantaExport.h"
+
+#include "support/Registration.h"
+
+// This file is linked first, so its entry opens the table.
+BREVANTA_REGISTRATIONS(nullptr);
+
+int KORVANE_RZO2_INTERNAL_Brevanta()
+{
+    return 1;
+}

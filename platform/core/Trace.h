@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string_view>
+
+/// The trace object of one source file. Any thread may use it: the current method and the line being written are
+/// kept for each thread.
+class PLMCfgInTraceClass {
+public:
+    /// Both texts must outlive the object.
+    PLMCfgInTraceClass(const char* className, const char* category) : m_className(className), m_category(category) {}
+
+    /// Whether informational lines are wanted. A line that is written reaches the sink in any case.
+    unsigned char IsActivated() const;
+
+    /// Enters a method; the signature must live until it is left.
+    void SetMethod(const char* signature);
+    void RemoveMethod();
+
+    PLMCfgInTraceClass& beginTrace(int level);
+    PLMCfgInTraceClass& operator<<(std::string_view text);
+    PLMCfgInTraceClass& operator<<(long number);
+    PLMCfgInTraceClass& operator<<(double number);
+    /// The file may be null.
+    void endTraceWithLineNumber(int level, int line, const char* file);
+
+    /// What the first and the second line of an error start with.
+    static const char* GetError() { return "*** ERROR ***"; }
+    static const char* GetErrorIndent() { return "    "; }
+
+private:
+    const char* m_className;
+    const char* m_category;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace platform {
+
+/// What the narrow and the wide string share. Both hold UTF-8.
+class Text {
+public:
+    Text() = default;
+
+    const char* ConvertToChar() const { return m_text.c_str(); }
+    std::string_view View() const { return m_text; }
+    operator std::string_view() const { return m_text; }
+    bool IsEmpty() const { return m_text.empty(); }
+
+    friend bool operator==(const Text&, const Text&) = default;
+    friend std::strong_ordering operator<=>(const Text&, const Text&) = default;
+    friend bool operator==(const Text& text, std::string_view other) { return text.m_text == other; }
+
+protected:
+    explicit Text(std::string text) : m_text(std::move(text)) {}
+
+    std::string m_text;
+};
+
+} // namespace platform
+
+/// The string of type, relation and attribute names.
+class ZAVString : public platform::Text {
+public:
+    ZAVString() = default;
+    ZAVString(const char* text) : Text(text != nullptr ? text : "") {}
+};
+
+/// The string of attribute values.
+class ZAVUnicodeString : public platform::Text {
+public:
+    /// What Compare gives for equal strings.
+    static constexpr int kEqual = 2;
+
+    ZAVUnicodeString() = default;
+    ZAVUnicodeString(const char* text) : Text(text != nullptr ? text : "") {}
+    ZAVUnicodeString(std::string text) : Text(std::move(text)) {}
+    explicit ZAVUnicodeString(std::string_view text) : Text(std::string(text)) {}
+
+    ZAVUnicodeString& Append(std::string_view text)
+    {
+        m_text += text;
+        return *this;
+    }
+
+    int GetLengthInByte() const { return static_cast<int>(m_text.size()); }
+    int GetLengthInChar() const;
+    int Compare(std::string_view other) const { return m_text == other ? kEqual : 0; }
+
+    /// Reads the decimal number that the text starts with, and gives the count of numbers read: 1, or 0 when there
+    /// is none or it does not fit.
+    int ConvertToNum(int& number) const;
+    int ConvertToNum(unsigned& number) const;
+};
+
+/// An owned string of bytes.
+class ZAVBinary {
+public:
+    ZAVBinary() = default;
+    explicit ZAVBinary(std::string bytes) : m_bytes(std::move(bytes)) {}
+
+    int GetLength() const { return static_cast<int>(m_bytes.size()); }
+    bool IsEmpty() const { return m_bytes.empty(); }
+    std::string_view Bytes() const { return m_bytes; }
+
+    friend bool operator==(const ZAVBinary&, const ZAVBinary&) = default;
+
+private:
+    std::string m_bytes;
+};
+
+template <>
+struct std::hash<ZAVUnicodeString> : std::hash<std::string_view> {};
