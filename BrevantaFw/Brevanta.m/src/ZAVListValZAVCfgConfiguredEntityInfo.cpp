@@ -1,0 +1,8 @@
+#include "ZAVListValZAVCfgConfiguredEntityInfo.h"
+
+ZAVListValZAVCfgConfiguredEntityInfo::ZAVListValZAVCfgConfiguredEntityInfo() = default;
+
+ZAVListValZAVCfgConfiguredEntityInfo::ZAVListValZAVCfgConfiguredEntityInfo(int capacity, int)
+{
+    Reserve(capacity);
+}

@@ -1,0 +1,8 @@
+#include "ZAVListValZAVCfgDictionaryInfo.h"
+
+ZAVListValZAVCfgDictionaryInfo::ZAVListValZAVCfgDictionaryInfo() = default;
+
+ZAVListValZAVCfgDictionaryInfo::ZAVListValZAVCfgDictionaryInfo(int capacity, int)
+{
+    Reserve(capacity);
+}
