@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/Domains.h"
+#include "system/Lists.h"
+#include "system/Status.h"
+
+#include <optional>
+
+/// Compares one compiled effectivity form with each of a list, by meaning. An empty form means true, and a reference
+/// that the view keeps is a condition of its own. Any thread may call.
+///
+/// `results` is emptied and gets one flag for each of the others, or none after a failure:
+/// E_UNABLE_TO_READ_COMPILED_FORM for a damaged form, E_INVALIDARG for an unknown view, E_FAIL for forms too intricate
+/// to decide.
+class ZAVCfgExpressionComparisonServices {
+public:
+    static HRESULT IsEqual(const ZAVBinary& reference, const ZAVListValZAVBinary& others,
+                           PLMCfgExpressionView referenceView, PLMCfgExpressionView othersView,
+                           ZAVListValZAVBoolean& results);
+    /// Whether both hold in some configuration.
+    static HRESULT IsIntersect(const ZAVBinary& reference, const ZAVListValZAVBinary& others,
+                               PLMCfgExpressionView referenceView, PLMCfgExpressionView othersView,
+                               ZAVListValZAVBoolean& results);
+    /// Whether the reference holds wherever the other does.
+    static HRESULT IsIncluding(const ZAVBinary& reference, const ZAVListValZAVBinary& others,
+                               PLMCfgExpressionView referenceView, PLMCfgExpressionView othersView,
+                               ZAVListValZAVBoolean& results);
+};
+
+class ZAVCfgEffectivityExpressionHandlerInternal {
+public:
+    explicit ZAVCfgEffectivityExpressionHandlerInternal(ZAVBinary dnf) : m_dnf(std::move(dnf)) {}
+
+    /// The compiled effectivity form of the expression in disjunctive normal form.
+    const ZAVBinary& GetDNFBinary() const { return m_dnf; }
+
+private:
+    ZAVBinary m_dnf;
+};
+
+/// Holds an expression that a caller wants to compare effectivities with; at first none.
+class ZAVCfgEffectivityExpressionHandler {
+public:
+    /// Takes a compiled effectivity form. E_UNABLE_TO_READ_COMPILED_FORM for a damaged one, E_FAIL for one whose normal
+    /// form is too large; the handler then keeps what it had.
+    HRESULT SetExpression(const ZAVBinary& form);
+
+    /// The handler's own; null while it has no expression.
+    const ZAVCfgEffectivityExpressionHandlerInternal* getInternal() const
+    {
+        return m_internal ? &*m_internal : nullptr;
+    }
+
+private:
+    std::optional<ZAVCfgEffectivityExpressionHandlerInternal> m_internal;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/Containers.h"
+#include "core/EvaluatorObjects.h"
+
+/// Owns the objects that expressions name, and so must outlive those expressions. For one thread at a time.
+///
+/// Each adder takes constant time. For a key that the context holds it gives S_OK and keeps the object that it has, or
+/// E_INVALIDARG when that one is of another class; so take what was added from GetEEObject. A model, feature or track
+/// passed to an adder must be one of this context, else E_INVALIDARG.
+class PLMCfgEeExpressionContext : private platform::LiveObject {
+public:
+    using Dictionaries = PLMCfgInMap<PLMCfgInString, const PLMCfgEeModelDico*>;
+    using SeriesKind = PLMCfgEeSerialVar::SerialExternalType;
+
+    PLMCfgEeExpressionContext() = default;
+    PLMCfgEeExpressionContext(const PLMCfgEeExpressionContext&) = delete;
+    PLMCfgEeExpressionContext& operator=(const PLMCfgEeExpressionContext&) = delete;
+    ~PLMCfgEeExpressionContext() = default;
+
+    /// Creates the date variable.
+    void ActivateDate();
+
+    HRESULT AddModelDico(std::unique_ptr<PLMCfgEeModelDico> model);
+    /// The one call adds the feature to every model of the context, however many it has or gets.
+    HRESULT AddConfigFeature(std::unique_ptr<PLMCfgEeConfigFeature> feature);
+    HRESULT AddConfigFeatureOption(const PLMCfgInString& name, const PLMCfgInGuid& key,
+                                   const PLMCfgEeDicoObject& feature);
+    /// A PLMCfgEeSerialVarValue; the kind is ProductState or ManufacturingPlan.
+    HRESULT AddRevision(const PLMCfgEeModelDico& model, SeriesKind kind, const PLMCfgInGuid& key,
+                        const PLMCfgInString& name, const PLMCfgInString& revision, unsigned sequenceNumber);
+    /// A PLMCfgEeTreeSeriesElement; the kind is TreeProductState or TreeManufacturingPlan.
+    HRESULT AddRevision(const PLMCfgEeModelDico& model, SeriesKind kind, const PLMCfgInGuid& key,
+                        const PLMCfgInString& name, const PLMCfgInString& revision, const PLMCfgInTreeEvalIndex& index);
+    HRESULT AddMilestonesTrack(const PLMCfgEeModelDico& model, const PLMCfgInGuid& key, const PLMCfgInString& name,
+                               const PLMCfgInString& discipline);
+    HRESULT AddMilestone(const PLMCfgEeMilestonesVar& track, const PLMCfgInGuid& key, const PLMCfgInString& name,
+                         const PLMCfgInTreeEvalIndex& index);
+    HRESULT AddChangeRef(std::unique_ptr<PLMCfgEePredefEff> change);
+    HRESULT AddInheritedEff(std::unique_ptr<PLMCfgEeBasicEff> effectivity);
+
+    /// Null when the context holds nothing under the key.
+    PLMCfgEeDicoObject* GetEEObject(const PLMCfgInGuid& key) const { return m_objects.Get(key); }
+    /// The map stays the context's. Of models with the same name it holds the one added last.
+    HRESULT GetAllDictionariesByName(const Dictionaries*& dictionaries) const;
+    /// S_FALSE and null until the date is activated.
+    HRESULT GetDate(const PLMCfgEeDateVar*& date) const;
+
+private:
+    /// The whole of an adder. `isSound` is its verdict on its other arguments.
+    HRESULT Add(std::string_view call, std::unique_ptr<PLMCfgEeDicoObject> object, bool isSound = true);
+    bool Holds(const PLMCfgEeDicoObject& object) const { return object.m_context == this; }
+
+    PLMCfgInMap<PLMCfgInGuid, std::unique_ptr<PLMCfgEeDicoObject>> m_objects;
+    Dictionaries m_dictionaries;
+    std::unique_ptr<PLMCfgEeDateVar> m_date;
+};

@@ -1,0 +1,160 @@
+#include "core/Filter.h"
+
+#include "core/Conversions.h"
+#include "core/src/Codec.h"
+#include "core/src/FilterForms.h"
+#include "core/src/Meanings.h"
+#include "system/src/Checkpoint.h"
+
+using platform::Checkpoint;
+using platform::CompositionRule;
+using platform::Formula;
+using platform::Meanings;
+using platform::Variable;
+
+PLMCFG_DEFINE_TYPE(PLMCfgFltFilter, PLMCfgInObject)
+
+namespace {
+
+using ModelCriteria = PLMCfgFltDomainFilter::ModelCriteria;
+
+/// Tells which criteria a selection selects.
+class Selection {
+public:
+    /// Of the terms from `firstTerm` on.
+    Selection(const PLMCfgEeDnf& dnf, std::size_t firstTerm)
+    {
+        for (std::size_t term = firstTerm; term < dnf.Size(); ++term) {
+            const Meanings::Id meaning = m_meanings.Of(dnf[term]);
+            for (const auto& [criterion, isNegated] : dnf[term]) {
+                if (!isNegated) {
+                    m_termsNaming[Variable(criterion)].push_back(meaning);
+                }
+            }
+        }
+    }
+
+    /// Nothing when it is too intricate to decide.
+    std::optional<bool> Selects(const platform::Criterion& criterion)
+    {
+        std::vector<Meanings::Id>* terms = m_termsNaming.Find(Variable(criterion));
+        if (terms == nullptr) {
+            return false;
+        }
+        if (terms->size() > 1) {
+            *terms = {m_meanings.Join(Formula::Op::Or, *terms)};
+        }
+        const Meanings::Id both = m_meanings.Join(Formula::Op::And, terms->front(), m_meanings.Of(criterion));
+        return both != Meanings::kUnknown ? std::optional(both != Meanings::kFalse) : std::nullopt;
+    }
+
+private:
+    Meanings m_meanings;
+    /// For each variable, the terms that name it without negation; joined into one when first asked for.
+    platform::HashMap<Variable, std::vector<Meanings::Id>, Variable::Hash> m_termsNaming;
+};
+
+void Select(const CompositionRule& rule, ModelCriteria& criteria)
+{
+    std::unique_ptr<PLMCfgEeDnf>& child = criteria[rule.child];
+    if (!child) {
+        child = std::make_unique<PLMCfgEeDnf>();
+    }
+    for (std::size_t term = 0; term < rule.selection->Size(); ++term) {
+        child->Add((*rule.selection)[term]);
+    }
+}
+
+HRESULT Compose(const PLMCfgEeDnf& selected, const PLMCfgInListVal<PLMCfgInString>& binaries, ModelCriteria& criteria)
+{
+    std::vector<CompositionRule> rules;
+    for (const PLMCfgInString& text : binaries) {
+        const ZAVBinary binary = ZAVCfgTypesConversionServices::ConvertStringToBinary(text);
+        if (const HRESULT status = platform::DecodeComposition(binary.Bytes(), rules); FAILED(status)) {
+            return status;
+        }
+    }
+    // A rule may select in its own model, as a build's does its product state, and so make others fire.
+    for (std::size_t termsSeen = 0; !rules.empty() && termsSeen < selected.Size();) {
+        Selection selection(selected, termsSeen);
+        termsSeen = selected.Size();
+        for (const CompositionRule& rule : rules) {
+            const std::optional<bool> fires = selection.Selects(rule.parent);
+            if (!fires) {
+                return E_FAIL;
+            }
+            if (*fires) {
+                Select(rule, criteria);
+            }
+        }
+    }
+    return S_OK;
+}
+
+} // namespace
+
+std::size_t PLMCfgEeDnf::TermHash::operator()(const Term& term) const
+{
+    std::size_t hash = 0;
+    for (const auto& [criterion, isNegated] : term) {
+        hash = platform::MixHash(hash, std::hash<platform::Criterion>()(criterion) + (isNegated ? 1 : 0));
+    }
+    return hash;
+}
+
+std::unique_ptr<PLMCfgEeDnf> PLMCfgEeDnfConvertor::NodeRef2Dnf(const PLMCfgEeNodeRef& node)
+{
+    PLMCfgEeDnf* none = nullptr;
+    return Checkpoint(none, "NodeRef2Dnf") ? nullptr : platform::ToDnf(node);
+}
+
+HRESULT PLMCfgCompiledBinaryParser::Read(const PLMCfgBioBuffer& buffer, PLMCfgInObject*& object)
+{
+    if (const auto fault = Checkpoint(object, "PLMCfgCompiledBinaryParser::Read")) {
+        return *fault;
+    }
+    if (!platform::Decoder::HasTag(buffer.Bytes(), platform::FormTag::Effectivity)) {
+        object = platform::DecodeFilter(buffer.Bytes()).release();
+    } else if (Formula formula; SUCCEEDED(platform::DecodeEffectivity(buffer.Bytes(), formula))) {
+        object = new PLMCfgEeEffectivityExpression(std::move(formula));
+    }
+    return object != nullptr ? S_OK : E_UNABLE_TO_READ_COMPILED_FORM;
+}
+
+HRESULT PLMCfgCompiledBinaryParser::Write(const PLMCfgFltFilter& filter, PLMCfgBioBufferOut& buffer)
+{
+    if (const auto fault = Checkpoint("PLMCfgCompiledBinaryParser::Write")) {
+        return *fault;
+    }
+    buffer.Append(platform::EncodeFilter(filter));
+    return S_OK;
+}
+
+HRESULT PLMCfgPrivateFilteringServices::prepareFilterForContext(PLMCfgFltFilter& filter,
+                                                                const PLMCfgInListVal<PLMCfgInGuid>& models,
+                                                                const PLMCfgCompositionMatrices& matrices,
+                                                                bool isFirstLevel)
+{
+    if (const auto fault = Checkpoint("prepareFilterForContext")) {
+        return *fault;
+    }
+    PLMCfgFltDomainFilter* domain = filter.getFilterForDomain(CfgDomain_ConfigChange);
+    if (domain == nullptr) {
+        return E_INVALIDARG;
+    }
+    platform::HashSet<PLMCfgInGuid> done;
+    for (const PLMCfgInGuid& model : models) {
+        const PLMCfgEeDnf* selected = domain->getModelCriteria().Get(model);
+        if (selected == nullptr && isFirstLevel) {
+            return E_INVALIDARG;
+        }
+        const auto* binaries = matrices.Get(model);
+        if (selected == nullptr || binaries == nullptr || !done.Insert(model)) {
+            continue;
+        }
+        if (const HRESULT status = Compose(*selected, *binaries, domain->getModelCriteria()); FAILED(status)) {
+            return status;
+        }
+    }
+    return S_OK;
+}

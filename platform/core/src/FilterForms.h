@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/Filter.h"
+
+#include <string>
+
+namespace platform {
+
+/// Where the criterion is selected in the parent, the selection is made in the child model.
+struct CompositionRule {
+    Criterion parent;
+    PLMCfgInGuid child;
+    std::unique_ptr<PLMCfgEeDnf> selection;
+};
+
+/// Null when the normal form would be too large.
+std::unique_ptr<PLMCfgEeDnf> ToDnf(Formula formula);
+
+std::string EncodeFilter(const PLMCfgFltFilter& filter);
+/// Null for damaged bytes.
+std::unique_ptr<PLMCfgFltFilter> DecodeFilter(std::string_view bytes);
+
+std::string EncodeComposition(const std::vector<CompositionRule>& rules);
+/// Appends the rules; no bytes hold none.
+HRESULT DecodeComposition(std::string_view bytes, std::vector<CompositionRule>& rules);
+
+} // namespace platform

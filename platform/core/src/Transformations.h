@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/Expression.h"
+
+// What the operations of PLMCfgEeExpression do, on a formula. One that fails leaves the formula as it was.
+
+namespace platform {
+
+HRESULT SubstituteInherited(Formula& formula);
+void DeleteInherited(Formula& formula);
+HRESULT ApplyView(Formula& formula, PLMCfgExpressionView view, const PLMCfgEeExpression::ModelSet& models = {});
+HRESULT Develop(Formula& formula);
+void Simplify(Formula& formula);
+
+} // namespace platform
