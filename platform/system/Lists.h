@@ -23,7 +23,7 @@ public:
     ZAVListVal(std::initializer_list<T> items) : m_items(items) {}
 
     int Size() const { return static_cast<int>(m_items.size()); }
-    bool IsEmpty() const { return m_items.empty(); }
+    bool IsEmpty() const { return empty(); }
 
     T& operator[](int position) { return m_items.at(static_cast<std::size_t>(position) - 1); }
     const T& operator[](int position) const { return m_items.at(static_cast<std::size_t>(position) - 1); }
@@ -59,6 +59,9 @@ public:
         std::erase_if(m_items, [&](const T& item) { return !seen.Insert(item); });
     }
 
+    // As a standard range.
+    std::size_t size() const { return m_items.size(); }
+    bool empty() const { return m_items.empty(); }
     auto begin() { return m_items.begin(); }
     auto end() { return m_items.end(); }
     const_iterator begin() const { return m_items.begin(); }

@@ -3,7 +3,7 @@
 #include "support/Registration.h"
 
 // This file is linked first, so its entry opens the table.
-BREVANTA_REGISTRATIONS(nullptr);
+BREVANTA_REGISTRATION ZAVOMRegistration support::g_tableStart = nullptr;
 
 int KORVANE_RZO2_INTERNAL_Brevanta()
 {

@@ -2,7 +2,7 @@
 
 namespace {
 
-const ZAVOMModuleInfo s_moduleInfo(support::g_tableBegin, support::g_tableEnd - 1);
+const ZAVOMModuleInfo s_moduleInfo(&support::g_tableStart, &support::g_tableEnd);
 
 } // namespace
 

@@ -1,4 +1,4 @@
 #include "support/Registration.h"
 
 // This file is linked last, so its entry closes the table.
-BREVANTA_REGISTRATIONS(nullptr);
+BREVANTA_REGISTRATION ZAVOMRegistration support::g_tableEnd = nullptr;

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "query/Records.h"
+#include "support/Operation.h"
+#include "support/Wording.h"
+
+#include <iterator>
+#include <optional>
+
+namespace support {
+
+using RecordSet = ZAVOmxSR<ZAVIPLMCompRecordReadSet>;
+
+/// The attributes of a record. A failing read fails the operation.
+class Attributes {
+public:
+    Attributes(const Operation& op, const Wording& wording, ZAVOmxSR<ZAVIPLMAttributeRead> reader)
+        : m_op(op), m_wording(wording), m_reader(std::move(reader))
+    {}
+
+    /// A text that must be there.
+    ZAVUnicodeString Text(std::string_view attribute, Message null = {}, const char* failed = nullptr) const;
+    ZAVUnicodeString TextOrEmpty(std::string_view attribute, Message failed = {}) const;
+
+    /// For the other reads.
+    const ZAVIPLMAttributeRead* operator->() const { return m_reader.get(); }
+
+private:
+    std::unique_ptr<ZAVUnicodeString> Read(std::string_view attribute, Message failed) const;
+
+    const Operation& m_op;
+    const Wording& m_wording;
+    ZAVOmxSR<ZAVIPLMAttributeRead> m_reader;
+};
+
+/// A semantic relation as the record gives it.
+struct SemanticRelation {
+    ZAVPLMID target;
+    std::unique_ptr<ZAVPLMSemanticRelationData> data;
+};
+
+/// A view of a record that someone else holds. A failing read fails the operation. Positions count from 1.
+class Record {
+public:
+    Record(const Operation& op, const Wording& wording, const ZAVIPLMRecordRead& record)
+        : m_op(op), m_wording(wording), m_record(record)
+    {}
+
+    ZAVPLMID Id(Here here = {}) const;
+    /// For loops that pass over a record without an identifier: writes the informational line and gives nothing.
+    std::optional<ZAVPLMID> IdOrSkip(Message skipped) const;
+
+    Attributes ReadAttributes(Message null = {}) const;
+
+    /// The object at a link: A_from, A_to or A_Y_Owner.
+    ZAVPLMID End(const char* role, Message failed = {}) const;
+
+    int RelationCount(Here here = {}) const;
+    /// Just the target, of a relation whose data does not matter.
+    ZAVPLMID RelationTarget(int position, Here here = {}) const;
+    SemanticRelation Relation(int position, Here here = {}) const;
+    /// The role among the relation's semantics.
+    ZAVUnicodeString RoleOf(const SemanticRelation& relation, Here here = {}) const;
+
+    /// Traces the count too.
+    int PathCount(Here here = {}) const;
+    /// A path that has a type.
+    ZAVPLMPathDataH Path(int position, Here here = {}) const;
+    /// Traces the target of a path, and gives it in its simple form.
+    ZAVPLMID SimpleTarget(const ZAVPLMPathDataH& path, Here here = {}) const;
+
+    /// The error of an error record; null for a sound one, and when the record cannot tell.
+    ZAVOmxSR<ZAVIPLMError> LocalError() const;
+
+    /// The record with a new reference, to be passed on.
+    ZAVOmxSR<ZAVIPLMRecordRead> Share() const;
+
+    /// For the other reads.
+    const ZAVIPLMRecordRead* operator->() const { return &m_record; }
+
+private:
+    SemanticRelation ReadRelation(int position, Here here) const;
+
+    const Operation& m_op;
+    const Wording& m_wording;
+    const ZAVIPLMRecordRead& m_record;
+};
+
+/// Writes the text and the diagnostic of an error, as far as they can be had, also with tracing off.
+void TraceQueryError(const Operation& op, const ZAVIPLMError& error, Here here = {});
+
+/// Fails the operation when the set's report holds an error, and gives the status of the check.
+HRESULT CheckResults(const Operation& op, const ZAVIPLMCompRecordReadSet* records, Here here = {});
+
+enum class ErrorRecords {
+    Read, ///< as any other, without asking
+    Skip, ///< after reading the error's severity and tracing its texts
+};
+
+/// The records of a set, for one range-for. Each is released before the next is asked for, and a failing Next fails
+/// the operation.
+class Records {
+public:
+    class Iterator {
+    public:
+        explicit Iterator(Records& records) : m_records(records) {}
+
+        Record operator*() const { return {m_records.m_op, m_records.m_wording, *m_records.m_current}; }
+        void operator++() { m_records.Advance(); }
+        bool operator==(std::default_sentinel_t) const { return !m_records.m_current; }
+
+    private:
+        Records& m_records;
+    };
+
+    /// Takes a reference of its own to the set.
+    Records(const Operation& op, const Wording& wording, const ZAVIPLMCompRecordReadSet& set,
+            ErrorRecords errorRecords = ErrorRecords::Read, Here here = {})
+        : m_op(op), m_wording(wording), m_set(ZAVOmxSR<const ZAVIPLMCompRecordReadSet>::Share(&set)),
+          m_errorRecords(errorRecords), m_here(here)
+    {}
+
+    Iterator begin()
+    {
+        Advance();
+        return Iterator(*this);
+    }
+
+    std::default_sentinel_t end() const { return {}; }
+
+    /// What the last Next gave: S_FALSE at the end of the set.
+    HRESULT LastStatus() const { return m_lastStatus; }
+
+private:
+    void Advance();
+    bool SkipsCurrent() const;
+
+    const Operation& m_op;
+    const Wording& m_wording;
+    ZAVOmxSR<const ZAVIPLMCompRecordReadSet> m_set;
+    ErrorRecords m_errorRecords;
+    Here m_here;
+    ZAVOmxSR<ZAVIPLMRecordRead> m_current;
+    HRESULT m_lastStatus = S_OK;
+};
+
+} // namespace support

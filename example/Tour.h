@@ -1,0 +1,9 @@
+#pragma once
+
+#include "sample/ProductLine.h"
+
+/// Returns a success as it is, and throws std::runtime_error for a failure.
+HRESULT Must(HRESULT status);
+
+// Each asks one family of services about the product line, and prints the answers.
+void ShowNavigation(const sample::ProductLine& line);

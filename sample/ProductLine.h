@@ -1,0 +1,19 @@
+#pragma once
+
+#include "sample/Catalogue.h"
+
+#include <string>
+
+namespace sample {
+
+/// A small bicycle maker's data. Constructing it makes and fills the process's repository.
+struct ProductLine {
+    Repository repository;
+    Catalogue catalogue{repository};
+    Assembly assembly{repository, catalogue};
+
+    /// The names of objects, separated by commas.
+    std::string Names(const ZAVListValZAVPLMID& objects) const;
+};
+
+} // namespace sample
