@@ -1,0 +1,232 @@
+#include "platform/CoreFixture.h"
+
+#include <random>
+
+namespace core_test {
+namespace {
+
+using Comparison = ZAVCfgExpressionComparisonServices;
+using platform::Criterion;
+using platform::Formula;
+using Op = Formula::Op;
+using Path = std::vector<std::int64_t>;
+
+/// Generated expressions, and their truth in every configuration that they can tell apart.
+class TruthTable : public Core {
+protected:
+    using Table = std::vector<bool>;
+
+    struct Configuration {
+        PLMCfgInGuid colour;
+        int extras;
+        std::int64_t unit;
+        Path plan;
+    };
+
+    TruthTable()
+    {
+        const std::vector<Path> places = {{0},    {1},       {1, 1}, {2},    {2, 0}, {2, 0, 1},
+                                          {2, 1}, {2, 1, 1}, {2, 2}, {2, 3}, {3},    {4}};
+        for (const ZAVPLMID& chosen : {red, blue, ZAVPLMID()}) {
+            for (int row = 0; row < 4 * 5; ++row) {
+                for (const Path& place : places) {
+                    configurations.push_back({KeyOf(chosen), row % 4, row / 4, place});
+                }
+            }
+        }
+    }
+
+    int Pick(int count) { return static_cast<int>(random() % count); }
+
+    Expression Generate(int depth)
+    {
+        const auto unit = [&] { return Pick(4) == 0 ? std::nullopt : std::optional<std::int64_t>(1 + Pick(3)); };
+        switch (depth == 0 ? Pick(9) : 9 + Pick(5)) {
+        case 0:
+        case 1:
+            return Pick(2) == 0 ? Red : Blue;
+        case 2:
+        case 3:
+            return MultipleOption(extras, Pick(2) == 0 ? bell : lamp);
+        case 4:
+        case 5:
+            return Units(bike, unit(), unit());
+        case 6:
+        case 7:
+            return Range(bike, Series::TreeManufacturingPlan, plans[Pick(6)], plans[Pick(6)]);
+        case 8:
+            return Pick(2) == 0 ? True() : False();
+        case 9:
+            return !Generate(depth - 1);
+        case 10:
+        case 11:
+            return Generate(depth - 1) && Generate(Pick(depth));
+        default:
+            return Generate(depth - 1) || Generate(Pick(depth));
+        }
+    }
+
+    static bool LeadsTo(const Path& from, const Path& to)
+    {
+        return from.size() <= to.size() && std::equal(from.begin(), from.end() - 1, to.begin()) &&
+               from.back() <= to[from.size() - 1];
+    }
+
+    bool Holds(const Criterion& leaf, const Configuration& configuration) const
+    {
+        if (leaf.IsOption()) {
+            return leaf.group.key == KeyOf(colour)
+                       ? leaf.subject.key == configuration.colour
+                       : (configuration.extras & (leaf.subject.key == KeyOf(bell) ? 1 : 2)) != 0;
+        }
+        const Path place = leaf.isTree ? configuration.plan : Path{configuration.unit};
+        return (leaf.from.index.IsEmpty() || LeadsTo(leaf.from.index.Levels(), place)) &&
+               (leaf.to.index.IsEmpty() || LeadsTo(place, leaf.to.index.Levels()));
+    }
+
+    bool Holds(const Formula& formula, Formula::Id node, const Configuration& configuration) const
+    {
+        const Op op = formula.OpOf(node);
+        if (op == Op::Leaf) {
+            return Holds(formula.CriterionOf(node), configuration);
+        }
+        for (const Formula::Id operand : formula.OperandsOf(node)) {
+            if (Holds(formula, operand, configuration) != (op == Op::And)) {
+                return op == Op::Or;
+            }
+        }
+        return op != Op::Or && op != Op::False;
+    }
+
+    Table TableOf(const Formula& formula) const
+    {
+        Table table;
+        for (const Configuration& configuration : configurations) {
+            table.push_back(Holds(formula, formula.Root(), configuration));
+        }
+        return table;
+    }
+
+    std::mt19937 random{2024};
+    std::vector<Configuration> configurations;
+    const ZAVPLMID lamp = NewId();
+    const std::vector<SeriesValue> plans = {{}, {NewId(), "1"}, {NewId(), "2"}, plan, {NewId(), "2.2"}, {NewId(), "3"}};
+};
+
+bool IsNormal(const Formula& formula)
+{
+    for (Formula::Id node = 0; node < formula.Size(); ++node) {
+        for (const Formula::Id operand : formula.OperandsOf(node)) {
+            const Op below = formula.OpOf(operand);
+            if (below != Op::Leaf && (below >= formula.OpOf(node) || below < Op::Not)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST_F(TruthTable, DevelopAndSimplifyKeepTheMeaning)
+{
+    for (int round = 0; round < 150; ++round) {
+        const Formula source = Generate(4).formula;
+        const Table table = TableOf(source);
+        PLMCfgEeEffectivityExpression simplified(source);
+        ASSERT_EQ(simplified.simplify(), S_OK);
+        ASSERT_EQ(TableOf(simplified.getGlobalCriteria()), table) << round;
+
+        PLMCfgEeEffectivityExpression developed(source);
+        for (const auto operation : {&PLMCfgEeExpression::develop, &PLMCfgEeExpression::simplify}) {
+            ASSERT_EQ((developed.*operation)(), S_OK);
+            ASSERT_EQ(TableOf(developed.getGlobalCriteria()), table) << round;
+            ASSERT_TRUE(IsNormal(developed.getGlobalCriteria())) << round;
+        }
+    }
+}
+
+TEST_F(TruthTable, ComparisonsAgreeWithIt)
+{
+    ZAVListValZAVBinary forms;
+    std::vector<Table> tables;
+    for (int count = 0; count < 50; ++count) {
+        const Expression expression = Generate(Pick(4));
+        forms.Append(CompileEffectivity(expression));
+        tables.push_back(TableOf(expression.formula));
+    }
+    for (int reference = 1; reference <= forms.Size(); ++reference) {
+        ZAVListValZAVBoolean equal, intersect, including;
+        ASSERT_EQ(Comparison::IsEqual(forms[reference], forms, View::Current, View::Current, equal), S_OK);
+        ASSERT_EQ(Comparison::IsIntersect(forms[reference], forms, View::Current, View::Current, intersect), S_OK);
+        ASSERT_EQ(Comparison::IsIncluding(forms[reference], forms, View::Current, View::Current, including), S_OK);
+        for (int other = 1; other <= forms.Size(); ++other) {
+            Table both = tables[other - 1];
+            std::transform(both.begin(), both.end(), tables[reference - 1].begin(), both.begin(), std::logical_and());
+            ASSERT_EQ(equal[other], tables[reference - 1] == tables[other - 1]) << reference << ' ' << other;
+            ASSERT_EQ(intersect[other], both != Table(both.size())) << reference << ' ' << other;
+            ASSERT_EQ(including[other], both == tables[other - 1]) << reference << ' ' << other;
+        }
+    }
+}
+
+using Comparisons = Core;
+
+TEST_F(Comparisons, FormsThatDifferOnlyInFormAreEqual)
+{
+    const SeriesValue second(NewId(), "2"), branch(NewId(), "2.1"), third(NewId(), "3");
+    const auto way = [&](const SeriesValue& from, const SeriesValue& to) { return Milestones(bike, track, from, to); };
+    EXPECT_TRUE(Equal(!(Red || Bell), !Bell && !Red));
+    EXPECT_TRUE(Equal(Red && !Blue, Red));
+    EXPECT_TRUE(Equal(Units(bike, 1, 4) || Units(bike, 5, 9), Units(bike, 1, 9)));
+    EXPECT_TRUE(Equal(!Dates(ZAVTime(-5), {}), Dates({}, ZAVTime(-6))));
+    EXPECT_TRUE(Equal(way(milestone, branch) && way(milestone, third), way(milestone, second)));
+    EXPECT_FALSE(Equal(Units(bike, 1, 4), Units(trike, 1, 4)));
+    EXPECT_FALSE(Equal(Red || Blue, True()));
+
+    ZAVListValZAVBoolean results;
+    EXPECT_EQ(Comparison::IsEqual({}, {CompileEffectivity(Bell || !Bell)}, View::Source, View::Source, results), S_OK);
+    EXPECT_THAT(results, testing::ElementsAre(1));
+}
+
+TEST_F(Comparisons, EachSideIsTakenInItsView)
+{
+    const Expression planned = Change(NewId(), Status::Unpublished, Red);
+    const Expression done = Change(NewId(), Status::Officialized, Bell || planned);
+    EXPECT_FALSE(Equal(done, Bell, View::Source));
+    EXPECT_TRUE(Equal(done, Bell, View::Current));
+    EXPECT_TRUE(Equal(Inherited(NewId(), {}, done), Bell || Red, View::Projected));
+
+    ZAVCfgEffectivityExpressionHandler handler;
+    EXPECT_EQ(handler.getInternal(), nullptr);
+    ASSERT_EQ(handler.SetExpression(CompileEffectivity(!(done || Blue))), S_OK);
+    ZAVListValZAVBoolean results;
+    EXPECT_EQ(Comparison::IsEqual(handler.getInternal()->GetDNFBinary(),
+                                  {CompileEffectivity(!(Bell || planned || Blue))}, View::Current, View::Projected,
+                                  results),
+              S_OK);
+    EXPECT_THAT(results, testing::ElementsAre(0));
+    EXPECT_EQ(Comparison::IsEqual(handler.getInternal()->GetDNFBinary(),
+                                  {CompileEffectivity(!(Bell || planned || Blue))}, View::Projected, View::Projected,
+                                  results),
+              S_OK);
+    EXPECT_THAT(results, testing::ElementsAre(1));
+}
+
+TEST_F(Comparisons, WhatIsTooIntricateFailsWithoutAnAnswer)
+{
+    // With all the first options met before all the second, the pairs need a decision for each subset.
+    Expression firsts = False();
+    Expression pairs = False();
+    for (int pair = 0; pair < 40; ++pair) {
+        const Expression first = MultipleOption(extras, NewId());
+        firsts = std::move(firsts) || first;
+        pairs = std::move(pairs) || (first && MultipleOption(extras, NewId()));
+    }
+    ZAVListValZAVBoolean results = {1};
+    EXPECT_EQ(Comparison::IsIncluding(CompileEffectivity(firsts), {{}, CompileEffectivity(pairs)}, View::Source,
+                                      View::Source, results),
+              E_FAIL);
+    EXPECT_TRUE(results.IsEmpty());
+}
+
+} // namespace
+} // namespace core_test
