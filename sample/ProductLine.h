@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sample/Catalogue.h"
+#include "sample/Configurations.h"
 
 #include <string>
 
@@ -11,6 +12,7 @@ struct ProductLine {
     Repository repository;
     Catalogue catalogue{repository};
     Assembly assembly{repository, catalogue};
+    Configurations configurations{repository, catalogue, assembly};
 
     /// The names of objects, separated by commas.
     std::string Names(const ZAVListValZAVPLMID& objects) const;
