@@ -86,7 +86,7 @@ public:
     /// Replaces change references as the view says, or gives E_INVALIDARG for an unknown view. Unless the set is
     /// empty, series values and milestones of models outside it count as false within what replaces a reference.
     HRESULT transformToView(PLMCfgExpressionView view, const ModelSet& models);
-    /// Gives a disjunctive normal form, or E_FAIL when that would be too large (some ten thousand terms more).
+    /// Gives a disjunctive normal form, or E_FAIL when that would be too large (more than some 10,000 new terms).
     HRESULT develop();
     /// Folds constants, duplicates, absorbed and contradictory terms. Keeps a disjunctive normal form.
     HRESULT simplify();

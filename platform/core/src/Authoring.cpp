@@ -72,6 +72,13 @@ Expression Join(Op op, Expression left, const Expression& right)
     return left;
 }
 
+const Formula& Readable(const Formula& formula)
+{
+    Require(formula.DepthOf(formula.Root()) <= Formula::kMaxDepth,
+            "an expression is nested too deeply to be read back");
+    return formula;
+}
+
 class LinkedCompiler {
 public:
     explicit LinkedCompiler(FormTag tag) : m_encoder(tag) {}
@@ -87,7 +94,7 @@ public:
             bare.SetRoot(bare.Import(expression.formula,
                                      [&](const Criterion& leaf, Formula::Ids) { return bare.AddLeaf(leaf); }));
             m_encoder.PutEnum(domain);
-            m_encoder.PutFormula(bare, [this](const Criterion& leaf) { Put(leaf); });
+            m_encoder.PutFormula(Readable(bare), [this](const Criterion& leaf) { Put(leaf); });
         }
         if (!expressions.empty()) {
             m_form.bytes = ZAVBinary(m_encoder.Take());
@@ -253,7 +260,7 @@ LinkedForm CompileLinkedChange(const std::vector<DomainExpression>& expressions)
 
 ZAVBinary CompileEffectivity(const Expression& expression)
 {
-    return ZAVBinary(EncodeEffectivity(SelfContained(expression)));
+    return ZAVBinary(EncodeEffectivity(Readable(SelfContained(expression))));
 }
 
 ZAVBinary CompileFilter(const std::vector<Selection>& selections)

@@ -53,7 +53,8 @@ private:
     const T* Name(Criterion::Named& named, const PLMCfgInObject* object)
     {
         const T* typed = Cast<T>(object);
-        if (m_decoder.Require(typed != nullptr)) {
+        m_decoder.Require(typed != nullptr);
+        if (typed != nullptr) {
             named = {typed->getGuid(), typed};
         }
         return typed;

@@ -179,8 +179,8 @@ private:
     static void SetUnlessEmpty(pugi::xml_node element, const char* name, const PLMCfgInString& text)
     {
         if (!text.IsEmpty()) {
-            const pugi::xml_attribute present = element.attribute(name);
-            (present.empty() ? element.append_attribute(name) : pugi::xml_attribute(present)) = text.ConvertToChar();
+            element.remove_attribute(name);
+            element.append_attribute(name) = text.ConvertToChar();
         }
     }
 
