@@ -2,6 +2,7 @@
 
 #include "sample/Catalogue.h"
 #include "sample/Configurations.h"
+#include "sample/Effectivities.h"
 
 #include <string>
 
@@ -12,6 +13,7 @@ struct ProductLine {
     Repository repository;
     Catalogue catalogue{repository};
     Assembly assembly{repository, catalogue};
+    Effectivities effectivities{repository, catalogue, assembly};
     Configurations configurations{repository, catalogue, assembly};
 
     /// The names of objects, separated by commas.
