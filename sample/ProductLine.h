@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sample/Catalogue.h"
+#include "sample/Composition.h"
 #include "sample/Configurations.h"
 #include "sample/Effectivities.h"
 
@@ -12,6 +13,7 @@ namespace sample {
 struct ProductLine {
     Repository repository;
     Catalogue catalogue{repository};
+    Composition composition{repository, catalogue};
     Assembly assembly{repository, catalogue};
     Effectivities effectivities{repository, catalogue, assembly};
     Configurations configurations{repository, catalogue, assembly};

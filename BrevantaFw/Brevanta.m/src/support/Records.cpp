@@ -159,7 +159,7 @@ void Records::Advance()
     } while (m_current && SkipsCurrent());
 }
 
-bool Records::SkipsCurrent() const
+bool Records::SkipsCurrent()
 {
     if (m_errorRecords == ErrorRecords::Read) {
         return false;
@@ -171,6 +171,7 @@ bool Records::SkipsCurrent() const
     int severity = 0;
     m_op.Check(error->GetSeverity(severity), {"ERROR: GetSeverity FAILED.", m_here});
     TraceQueryError(m_op, *error, m_here);
+    m_skippedAny = true;
     return true;
 }
 

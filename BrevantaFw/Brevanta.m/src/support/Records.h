@@ -130,10 +130,12 @@ public:
 
     /// What the last Next gave: S_FALSE at the end of the set.
     HRESULT LastStatus() const { return m_lastStatus; }
+    /// Whether the loop has come to the end of the set, and no error record was skipped on the way.
+    bool GaveAll() const { return m_lastStatus == S_FALSE && !m_skippedAny; }
 
 private:
     void Advance();
-    bool SkipsCurrent() const;
+    bool SkipsCurrent();
 
     const Operation& m_op;
     const Wording& m_wording;
@@ -142,6 +144,7 @@ private:
     Here m_here;
     ZAVOmxSR<ZAVIPLMRecordRead> m_current;
     HRESULT m_lastStatus = S_OK;
+    bool m_skippedAny = false;
 };
 
 } // namespace support
