@@ -21,6 +21,7 @@ int main()
     try {
         const sample::ProductLine line;
         ShowNavigation(line);
+        ShowChangeImpact(line);
         return 0;
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';

@@ -1,5 +1,8 @@
 #include "sample/Configurations.h"
 
+#include "core/Conversions.h"
+#include "core/host/Authoring.h"
+
 namespace sample {
 
 ZAVPLMID AddConfiguration(Repository& repository, const ZAVPLMID& reference, const ZAVUnicodeString& name)
@@ -42,6 +45,14 @@ Configurations::Configurations(Repository& repository, const Catalogue& catalogu
 {
     constexpr int kOptionsAndProductStates = 0x3;
     repository.Set(assembly.bike, A_Y_EffectivityKind, kOptionsAndProductStates);
+
+    const auto withFrame = [&](const Offered& option) {
+        using namespace platform::authoring;
+        return CompileFilter({{catalogue.model, Option(catalogue.frame.id, option.id)}});
+    };
+    repository.Set(touring, A_Y_CompiledExpression, withFrame(catalogue.steel));
+    repository.Set(catalogue.commuter, A_FilterCompiledForm,
+                   ZAVCfgTypesConversionServices::ConvertBinaryToString(withFrame(catalogue.aluminium)));
 
     UseConfiguration(repository, touringBike, touring);
     UseConfiguration(repository, commuterBike, catalogue.commuter);

@@ -26,8 +26,8 @@ GenericItem AddGenericItem(Repository& repository, const ZAVPLMID& reference, co
 struct Configurations {
     Configurations(Repository& repository, const Catalogue& catalogue, const Assembly& assembly);
 
-    ZAVPLMID touring;
-    ZAVPLMID sport;
+    ZAVPLMID touring; ///< selects the steel frame, as the product configuration "Commuter" does the aluminium one
+    ZAVPLMID sport;   ///< has no compiled form
     GenericItem genericBike;
 
     ZAVPLMID fleet;

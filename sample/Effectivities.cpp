@@ -112,6 +112,8 @@ Effectivities::Effectivities(Repository& repository, const Catalogue& catalogue,
     dynamo = fit(assembly.dynamo, headlamp.inherited && Units(model, 1, 500));
     rimBrake = fit(assembly.rimBrake, !discBrakes.reference);
     discBrake = fit(assembly.discBrake, discBrakes.reference);
+
+    repository.AddBetween(assembly.dynamo, dynamo.id, rel_UnifiedEffectivityInfo, "Dynamo.1 unified effectivity");
 }
 
 } // namespace sample

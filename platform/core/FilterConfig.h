@@ -40,7 +40,7 @@ public:
 
     const ZAVBinary& GetCompiledForm() const override { return m_form; }
     const ZAVPLMID& GetPLMID() const override { return m_configuration; }
-    ZAVUnicodeString GetXMLExpression(PLMCfgDiversityDomain) const override { return {}; }
+    ZAVUnicodeString GetXMLExpression(PLMCfgDiversityDomain domain) const override;
 
 private:
     ZAVBinary m_form;

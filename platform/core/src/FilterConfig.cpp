@@ -47,6 +47,12 @@ HRESULT ZAVCfgNavConfiguration::SetPLMID(const ZAVPLMID& configuration)
     return configuration.IsNull() ? E_INVALIDARG : S_OK;
 }
 
+// Defined here so that the class's virtual table is the platform's: a filter may outlive the module that built it.
+ZAVUnicodeString ZAVCfgNavConfiguration::GetXMLExpression(PLMCfgDiversityDomain /*domain*/) const
+{
+    return {};
+}
+
 HRESULT ZAVCfgVolatileConfigFilter::SetXMLExpression(PLMCfgDiversityDomain domain, const ZAVUnicodeString& xml)
 {
     if (const auto fault = Checkpoint("SetXMLExpression")) {
