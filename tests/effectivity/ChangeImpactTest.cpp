@@ -1,4 +1,4 @@
-#include "harness/Harness.h"
+#include "effectivity/BareProduct.h"
 
 #include "ZAVCfgChangeNavServices.h"
 
@@ -6,21 +6,12 @@ using namespace sample;
 
 namespace {
 
-struct ChangeImpact : testing::Test {
+struct ChangeImpact : BareProduct {
     Change AddChangeOn(const Expression& where)
     {
         return AddChange(repository, "Change", PublicationStatus::Unpublished, where);
     }
 
-    ZAVPLMID Fitted(const Expression& where)
-    {
-        ZAVPLMID instance = AddInstance(repository, product, ZAVPLMID_Null, "Part");
-        AddEffectivity(repository, product, instance, where);
-        return instance;
-    }
-
-    Repository repository;
-    ZAVPLMID product = AddReference(repository, "Product");
     Change change = AddChangeOn(platform::authoring::True());
     ZAVListValZAVPLMID impacted;
 };

@@ -1,4 +1,4 @@
-#include "harness/Harness.h"
+#include "effectivity/BareProduct.h"
 
 #include "ZAVCfgFilterableAccess.h"
 
@@ -14,17 +14,8 @@ using Question = ZAVCfgFilterableAccess::EffectivityComparisonTest;
 constexpr auto kCurrent = CfgEffectivityView_Current;
 constexpr auto kProjected = CfgEffectivityView_Projected;
 
-struct CompareEffectivity : testing::Test {
-    ZAVPLMID Fitted(const Expression& where)
-    {
-        ZAVPLMID instance = AddInstance(repository, product, ZAVPLMID_Null, "Part");
-        AddEffectivity(repository, product, instance, where);
-        return instance;
-    }
-
-    Repository repository;
+struct CompareEffectivity : BareProduct {
     ZAVPLMID model = AddModel(repository, "Model");
-    ZAVPLMID product = AddReference(repository, "Product");
     ZAVPLMID always = AddInstance(repository, product, ZAVPLMID_Null, "Without effectivity");
     ZAVCfgEffectivityExpressionHandler handler;
     ZAVRawCollint results = {7};

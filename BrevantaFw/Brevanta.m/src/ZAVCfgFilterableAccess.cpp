@@ -266,13 +266,13 @@ HRESULT ZAVCfgFilterableAccess::GetDictionaries(const ZAVListValZAVPLMID& in_ins
     return Traced(s_trace, kSignature, StatusLine::Written, [&](const Operation& op) {
         op.Count("nbInst", in_instances.Size());
         RequireCoreInstances(op, in_instances);
-        const auto [instance, effectivity, model] = LookUpEffectivityTypes(op);
+        const EffectivityTypes types = LookUpEffectivityTypes(op);
 
         const Query query(op, kInstanceWording);
-        query.Mode(Navigate).Select(model, A_name).Treat(in_instances);
+        query.Mode(Navigate).Select(types.model, A_name).Treat(in_instances);
         query.Where(AllOf)
-            .Hop(instance, effectivity, PointedAtBy, {.role = SR_Role_FilterableObject})
-            .Hop(effectivity, model, PointsAt, {.role = SR_Role_CriteriaModels});
+            .Hop(types.instance, types.effectivity, PointedAtBy, {.role = SR_Role_FilterableObject})
+            .Hop(types.effectivity, types.model, PointsAt, {.role = SR_Role_CriteriaModels});
 
         AppendReadable(op, query, out_models);
         return S_OK;
