@@ -22,6 +22,7 @@ int main()
         const sample::ProductLine line;
         ShowNavigation(line);
         ShowChangeImpact(line);
+        ShowContent(line);
         return 0;
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';

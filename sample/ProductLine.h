@@ -3,6 +3,7 @@
 #include "sample/Catalogue.h"
 #include "sample/Composition.h"
 #include "sample/Configurations.h"
+#include "sample/Content.h"
 #include "sample/Effectivities.h"
 
 #include <string>
@@ -17,6 +18,7 @@ struct ProductLine {
     Assembly assembly{repository, catalogue};
     Effectivities effectivities{repository, catalogue, assembly};
     Configurations configurations{repository, catalogue, assembly};
+    Content content{repository, catalogue};
 
     /// The names of objects, separated by commas.
     std::string Names(const ZAVListValZAVPLMID& objects) const;

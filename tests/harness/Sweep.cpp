@@ -87,7 +87,7 @@ void SweepFaults(const SweepRow& row, Tracing tracing)
             const long liveBefore = platform::LiveObject::Count();
             const Outcome outcome = RunRow(row, *line, tracing, victim, fault);
             ExpectReported(row, call, fault, outcome);
-            if (row.remembers) {
+            if (row.remembers && !(fault == Fault::NullResult && IsAmong(call, row.rememberedNulls))) {
                 EXPECT_EQ(RunRow(row, *line, Tracing::Off).answer, sound.answer) << "the fault outlives its call";
             }
             EXPECT_EQ(platform::LiveObject::Count(), liveBefore) << "platform objects are left alive";

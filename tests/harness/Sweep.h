@@ -42,6 +42,8 @@ struct SweepRow {
     bool mayAnswerEFail = false;
     /// Whether it fills a cache that outlives the call. It then gets a new product line for each fault.
     bool remembers = false;
+    /// The calls whose null result is an answer like any other, and may be remembered.
+    Calls rememberedNulls;
 };
 
 class Sweep : public testing::TestWithParam<SweepRow> {};

@@ -32,8 +32,8 @@ const Condition& Condition::Hop(const Type& from, const Type& to, platform::EndC
 {
     ZAVOmxSR<ZAVIPLMCompFilterRelation> hop;
     m_op.Check(m_condition->AddFilterRelation(from.get(), to.get(), link, Out(hop)), null.Saying(m_wording.hopFailed));
-    m_op.Require(hop, null.Or(m_wording.Null(m_wording.hopNull)));
-    if (quality.category != nullptr || quality.role != nullptr) {
+    m_op.Require(hop || quality.isOptional, null.Or(m_wording.Null(m_wording.hopNull)));
+    if (hop && (quality.category != nullptr || quality.role != nullptr)) {
         m_op.Check(hop->AddFilterRelationQuality(quality.category, quality.role), null.Saying(m_wording.qualityFailed));
     }
     return *this;

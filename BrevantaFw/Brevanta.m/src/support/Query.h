@@ -13,6 +13,7 @@ using enum platform::EndCode;
 struct Quality {
     const char* category = nullptr;
     const char* role = nullptr;
+    bool isOptional = false; ///< whether the hop may go without it when the platform does not hand the hop back
 };
 
 /// A hint on how to load the records of a type. What the numbers mean is the platform's affair.
