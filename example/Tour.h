@@ -9,3 +9,4 @@ HRESULT Must(HRESULT status);
 void ShowNavigation(const sample::ProductLine& line);
 void ShowChangeImpact(const sample::ProductLine& line);
 void ShowContent(const sample::ProductLine& line);
+void ShowFilterCompletion(const sample::ProductLine& line);

@@ -23,6 +23,7 @@ int main()
         ShowNavigation(line);
         ShowChangeImpact(line);
         ShowContent(line);
+        ShowFilterCompletion(line);
         return 0;
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';

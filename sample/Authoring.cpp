@@ -78,6 +78,7 @@ Offered AddFeature(Repository& repository, const ZAVPLMID& productState, const Z
     const ZAVPLMID feature =
         repository.Add(entity_ConfigurationFeature, name,
                        {{A_DisplayName, name},
+                        {ZAVPLMDicCstDef::s().logicalId, name},
                         {A_Configuration_Selection_Type, selection == Selection::Single ? "Single" : "Multiple"}});
     return {feature, repository.Relate(productState, rel_ConfigurationFeatures, feature, {{A_SequenceOrder, order}})};
 }

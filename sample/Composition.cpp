@@ -32,6 +32,23 @@ Expression PlanIs(const ZAVPLMID& model, const ZAVPLMID& plan, unsigned sequence
     return Value(model, SeriesKind::ManufacturingPlan, {plan, sequence});
 }
 
+std::string DescribeFilter(const Repository& repository, const ZAVBinary& filter)
+{
+    const auto idOf = [](const platform::PhysicalId& id) {
+        return ZAVPLMID(ZAVPLMID_Simple{id, ZAVPLMTypeH(PLMType_CoreEntity).Info()});
+    };
+    const FilterReader reader(filter);
+    std::string text;
+    for (const platform::PhysicalId& model : reader.Models()) {
+        text.append(text.empty() ? "" : "; ").append(repository.NameOf(idOf(model)));
+        const char* separator = ": ";
+        for (const platform::PhysicalId& selected : reader.Selected(idOf(model))) {
+            text.append(std::exchange(separator, ", ")).append(repository.NameOf(idOf(selected)));
+        }
+    }
+    return text;
+}
+
 Composition::Composition(Repository& into, const Catalogue& catalogue)
     : repository(into), drivetrain(AddSubModel(into, catalogue.model, "Drivetrain"))
 {

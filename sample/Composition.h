@@ -17,6 +17,10 @@ ZAVPLMID AddCompositionRules(Repository& repository, const ZAVPLMID& holder, con
 platform::authoring::Expression StateIs(const ZAVPLMID& model, const ZAVPLMID& state, unsigned sequence);
 platform::authoring::Expression PlanIs(const ZAVPLMID& model, const ZAVPLMID& plan, unsigned sequence);
 
+/// What a compiled filter selects, as in "City Bike: City Bike 2025; Drivetrain: Chain drive". Units and dates are no
+/// objects, and go unnamed.
+std::string DescribeFilter(const Repository& repository, const ZAVBinary& filter);
+
 /// What the bicycle is composed of: the model "Drivetrain" and, below it, "Rear hub".
 ///
 ///     City Bike 2025 -> Chain drive -> Three-speed hub        unit 1, the prototype -> City Bike 2025, Pilot line

@@ -93,8 +93,11 @@ public:
     [[noreturn]] void Fail(HRESULT status, Message message, const Pieces&... pieces) const
     {
         Error(message, pieces...);
-        throw Failure{status};
+        Leave(status);
     }
+
+    /// For a failing step that has written its lines itself.
+    [[noreturn]] static void Leave(HRESULT status) { throw Failure{status}; }
 
     /// Fails with a negative status, and returns any other.
     template <class... Pieces>

@@ -1,0 +1,414 @@
+#include "ZAVCfgCompositionQueries.h"
+
+#include "core/Conversions.h"
+#include "support/Query.h"
+
+using namespace support;
+
+namespace {
+
+// What the two queries share
+
+constexpr Wording kWording = {
+    .anyNull = "ERROR: nullptr pointer.",
+    .dictionaryTypeFailed = "ERROR: GetPLMType FAILED.",
+    .statementServiceNull = "piStatementService is a nullptr pointer.",
+    .selectCriteriaFailed = "ERROR: AddSelectCondition FAILED.",
+    .resultsNull = "ERROR : null results for query",
+    .readerNull = "ERROR: nullptr pointer",
+    .textNull = "ERROR: nullptr pointer",
+};
+
+constexpr auto kNoType = "nullptr pointer";
+
+void TreatModels(const Operation& op, const Query& query, const ZAVListValZAVPLMID& models)
+{
+    op.Info("Adding objects to treat... list size : ", models.Size());
+    for (const ZAVPLMID& model : models) {
+        ZAVCfgCompositionQueries::TraceDump(op, "Adding object to treat : ", model);
+        query.Treat(model);
+    }
+}
+
+/// Nothing when the check of the results finds none to read.
+std::optional<Records> RunTraced(const Operation& op, const Query& query, Message filterTextNull)
+{
+    if (op.Tracing()) {
+        std::unique_ptr<ZAVUnicodeString> text;
+        op.Check(query->GetXMLExpression(Out(text)), "ERROR : GetXMLExpression FAILED");
+        op.Require(text, filterTextNull);
+        op.Info("Query Filter sent : ", *text);
+    }
+    op.Info("Execute query");
+    RecordSet set;
+    op.Status(query.ExecuteInto(Out(set)));
+    const HRESULT check = CheckResults(op, set.get());
+    op.Info("Processing results");
+    op.Status(check);
+    return check == S_OK ? std::optional(Records(op, kWording, *set, ErrorRecords::Skip)) : std::nullopt;
+}
+
+bool IsRelation(const Operation& op, const ZAVPLMID& id, const char* relation)
+{
+    return IsOfType(op, id, relation, ARelation, "ERROR: IsPLMIDOfType failed");
+}
+
+// Model templates
+
+using ChildrenByModel = platform::HashMap<ZAVPLMID, ZAVListValZAVPLMID>;
+
+constexpr int kTemplateLevels = 10;
+
+std::optional<Records> QueryTemplates(const Operation& op, const ZAVListValZAVPLMID& models)
+{
+    const Types types(op, kWording);
+    const Type model = types.Entity(entity_Model, kNoType);
+    const Type templateRel = types.Relation(rel_ModelTemplate, kNoType);
+
+    const Query query(op, kWording);
+    query.Mode(Navigate).Level(kTemplateLevels);
+    TreatModels(op, query, models);
+    query.SelectEach(templateRel, {A_to, A_from});
+    if (op.Tracing()) {
+        query.Select(model, A_name).Hint(model, {{2, 1}});
+    }
+    query.Where(AllOf).Hop(model, templateRel, FromEnd).Hop(templateRel, model, ToEnd);
+    return RunTraced(
+        op, query,
+        "ERROR : null pointer and by the way, those who do not know the use of references make coding painful.");
+}
+
+/// Tells whether it could read every record.
+bool ReadTemplates(const Operation& op, Records& records, ChildrenByModel& children, ZAVListValZAVPLMID& found)
+{
+    constexpr auto kEndFailed = "ERROR: GetAssociatedObject (hardware product) FAILED.";
+    bool readAll = true;
+    for (const Record& record : records) {
+        const auto id = record.IdOrSkip("ERROR: GetPLMID failed");
+        if (!id) {
+            readAll = false;
+            continue;
+        }
+        op.Value("currentPLMID", *id);
+        if (IsRelation(op, *id, rel_ModelTemplate)) {
+            op.Info("Model");
+            const ZAVPLMID child = record.End(A_to, kEndFailed);
+            children[record.End(A_from, kEndFailed)].Append(child);
+            found.Append(child);
+        }
+    }
+    op.Info("no more record");
+    return readAll && records.GaveAll();
+}
+
+/// Gives an empty entry to each model that the query has looked under in vain. Those on its last level get none: it
+/// reached them, but did not look.
+void AddChildless(ZAVListValZAVPLMID level, ChildrenByModel& children)
+{
+    platform::HashSet<ZAVPLMID> visited;
+    for (int depth = 0; depth < kTemplateLevels; ++depth) {
+        ZAVListValZAVPLMID next;
+        for (const ZAVPLMID& model : level) {
+            if (visited.Insert(model)) {
+                next.Append(children[model]);
+            }
+        }
+        level = std::move(next);
+    }
+}
+
+// Composition binaries
+
+/// Any type may be null, except the first three and the last two.
+struct Schema {
+    Type product;
+    Type model;
+    Type productsRel;
+    Type build;
+    Type planMaster;
+    Type plan;
+    Type mainProductRel;
+    Type buildsRel;
+    Type seriesMasterRel;
+    Type managedSeriesRel;
+    Type managedRootRel;
+    Type parentBinaryRel;
+    Type childBinaryRel;
+    /// A lookup gave no type, although the dictionary did not say that it lacks one.
+    bool isInDoubt = false;
+};
+
+Schema LookUpSchema(const Operation& op)
+{
+    Schema schema;
+    const auto optional = [&](const char* name, ZAVPLMTypeId_Classification classification) {
+        Type type;
+        const HRESULT status = op.Check(ZAVCfgDictionaryServices::GetERPLMType(name, Out(type), classification, 1),
+                                        "ERROR : GetERPLMType FAILED");
+        schema.isInDoubt = schema.isInDoubt || (!type && status != S_FALSE);
+        return type;
+    };
+    const Types types(op, kWording);
+    schema.product = types.Entity(entity_Products, kNoType);
+    schema.model = types.Entity(entity_Model, kNoType);
+    schema.build = optional(entity_Builds, AnEntity);
+    schema.planMaster = optional(entity_ManufacturingPlanMaster, AnEntity);
+    schema.plan = optional(entity_ManufacturingPlan, AnEntity);
+    schema.productsRel = types.Relation(rel_Products, kNoType);
+    schema.mainProductRel = optional(rel_MainProduct, ARelation);
+    schema.buildsRel = optional(rel_ModelBuilds, ARelation);
+    schema.seriesMasterRel = optional(rel_SeriesMaster, ARelation);
+    schema.managedSeriesRel = optional(rel_ManagedSeries, ARelation);
+    schema.managedRootRel = optional(rel_ManagedRoot, ARelation);
+    schema.parentBinaryRel = optional(rel_ParentCompositionBinary, ARelation);
+    schema.childBinaryRel = optional(rel_ChildCompositionBinary, ARelation);
+    return schema;
+}
+
+void SelectBinaries(const Operation& op, const Query& query, const Schema& schema)
+{
+    for (const Type& relation : {schema.productsRel, schema.mainProductRel, schema.seriesMasterRel,
+                                 schema.managedSeriesRel, schema.managedRootRel, schema.buildsRel}) {
+        query.SelectEach(relation, {A_from, A_to});
+    }
+    for (const Type& relation : {schema.childBinaryRel, schema.parentBinaryRel}) {
+        query.SelectEach(relation, {A_from, A_CompositionBinary, A_CompositionBinaryKey});
+    }
+    if (!op.Tracing()) {
+        return;
+    }
+    for (const Type& type :
+         {schema.model, schema.product, schema.productsRel, schema.mainProductRel, schema.build, schema.plan}) {
+        if (type) {
+            query.Select(type, A_name);
+            if (type.get() != schema.productsRel.get() && type.get() != schema.mainProductRel.get()) {
+                query.Hint(type, {{2, 1}});
+            }
+        }
+    }
+}
+
+void AddBinaryPaths(const Condition& either, const Schema& schema)
+{
+    const auto throughHolder = [&](const Type& relation, const Type& holder, const Type& binary) {
+        either.Branch(AllOf)
+            .Hop(schema.model, relation, FromEnd)
+            .Hop(relation, holder, ToEnd)
+            .Hop(holder, binary, FromEnd);
+    };
+    const auto throughPlan = [&](const Type& managed) {
+        either.Branch(AllOf)
+            .Hop(schema.model, schema.seriesMasterRel, ToEnd)
+            .Hop(schema.seriesMasterRel, schema.planMaster, FromEnd)
+            .Hop(schema.planMaster, managed, FromEnd)
+            .Hop(managed, schema.plan, ToEnd)
+            .Hop(schema.plan, schema.childBinaryRel, FromEnd);
+    };
+    throughHolder(schema.productsRel, schema.product, schema.childBinaryRel);
+    if (schema.mainProductRel) {
+        throughHolder(schema.mainProductRel, schema.product, schema.childBinaryRel);
+    }
+    throughHolder(schema.buildsRel, schema.build, schema.parentBinaryRel);
+    throughPlan(schema.managedSeriesRel);
+    if (schema.managedRootRel) {
+        throughPlan(schema.managedRootRel);
+    }
+}
+
+std::optional<Records> QueryBinaries(const Operation& op, const Schema& schema, const ZAVListValZAVPLMID& models)
+{
+    const Query query(op, kWording);
+    query.Mode(Navigate).Level(1);
+    TreatModels(op, query, models);
+    SelectBinaries(op, query, schema);
+    AddBinaryPaths(query.Where(AnyOf), schema);
+    return RunTraced(op, query,
+                     "ERROR : null pointer and by the way, those who do not know the use of references are stupid.");
+}
+
+using Members = PLMCfgInMapVal<PLMCfgInGuid, PLMCfgInListVal<PLMCfgInGuid>>;
+using BinaryByHolder = PLMCfgInMapVal<PLMCfgInGuid, PLMCfgInString>;
+
+/// What the records say, by engine identifier.
+struct Findings {
+    Members products;                                      ///< of a model
+    Members builds;                                        ///< of a model
+    PLMCfgInMapVal<PLMCfgInGuid, PLMCfgInGuid> planMaster; ///< of a model
+    Members plans;                                         ///< of a master
+
+    BinaryByHolder effectivityMatrices;
+    BinaryByHolder planBreakdowns;
+    BinaryByHolder productBuilds;
+    BinaryByHolder planBuilds;
+};
+
+struct BinaryKind {
+    const char* key;
+    BinaryByHolder Findings::*binaries;
+};
+
+constexpr BinaryKind kBinaryKinds[] = {
+    {"EffectivityMatrix", &Findings::effectivityMatrices},
+    {"MPBreakdown", &Findings::planBreakdowns},
+    {"ProductBuilds", &Findings::productBuilds},
+    {"MPBuilds", &Findings::planBuilds},
+};
+
+PLMCfgInGuid EngineIdAt(const Operation& op, const Record& record, const char* end, Message endFailed, Message idFailed)
+{
+    PLMCfgInGuid id;
+    op.Check(ZAVCfgBasicInfraServices::GenerateUuidFromPLMPhysicalId(record.End(end, endFailed), id), idFailed);
+    return id;
+}
+
+std::pair<PLMCfgInGuid, PLMCfgInGuid> EndsOf(const Operation& op, const Record& record, const char* first,
+                                             const char* second)
+{
+    return {EngineIdAt(op, record, first, "ERROR: GetAssociatedObject (model) FAILED.",
+                       "ERROR: GenerateUuidFromPLMPhysicalId FAILED (model)."),
+            EngineIdAt(op, record, second, "ERROR: GetAssociatedObject (hardware product) FAILED.",
+                       "ERROR: GenerateUuidFromPLMPhysicalId FAILED (hardware product).")};
+}
+
+void FileMember(const Operation& op, const Record& record, Members& members)
+{
+    const auto [owner, member] = EndsOf(op, record, A_from, A_to);
+    members[owner].PutBack(member);
+}
+
+void FileBinary(const Operation& op, const Record& record, const Attributes& attributes, Findings& findings)
+{
+    const PLMCfgInGuid holder = EngineIdAt(op, record, A_from, "ERROR: GetAssociatedObject FAILED.",
+                                           "ERROR : GenerateUuidFromPLMPhysicalId FAILED.");
+    const ZAVUnicodeString key = attributes.Text(A_CompositionBinaryKey);
+    op.Info("Retrieved Child Composition Binary Key = ", key);
+    const ZAVUnicodeString binary = attributes.Text(A_CompositionBinary);
+    op.Info("Retrieved Child Composition Binary = ", binary);
+
+    const auto* kind = std::find_if(std::begin(kBinaryKinds), std::end(kBinaryKinds),
+                                    [&](const BinaryKind& known) { return key.View() == known.key; });
+    op.Require(kind != std::end(kBinaryKinds), "ERROR : unknown type of CCB : key is ", key);
+    (findings.*kind->binaries).Put(holder, ZAVCfgTypesConversionServices::ConvertString(binary));
+    op.Info("##################### Added composition matrix Binary. ", key);
+}
+
+void FileRecord(const Operation& op, const Schema& schema, const Record& record, const ZAVPLMID& id, Findings& findings)
+{
+    const auto is = [&](const char* relation) { return IsRelation(op, id, relation); };
+    const Attributes attributes = record.ReadAttributes();
+    if (is(rel_ChildCompositionBinary)) {
+        FileBinary(op, record, attributes, findings);
+    } else if (is(rel_Products) || (schema.mainProductRel && is(rel_MainProduct))) {
+        FileMember(op, record, findings.products);
+    } else if (is(rel_SeriesMaster)) {
+        const auto [model, master] = EndsOf(op, record, A_to, A_from);
+        findings.planMaster.Put(model, master);
+        op.Info("Put MP Model to MP Master rel in map");
+    } else if (is(rel_ManagedSeries) || (schema.managedRootRel && is(rel_ManagedRoot))) {
+        FileMember(op, record, findings.plans);
+    } else if (is(rel_ModelBuilds)) {
+        FileMember(op, record, findings.builds);
+    } else if (is(rel_ParentCompositionBinary)) {
+        FileBinary(op, record, attributes, findings);
+    }
+}
+
+/// Tells whether it could read every record. A null record does not end the reading.
+bool ReadBinaries(const Operation& op, const Schema& schema, Records& records, Findings& findings)
+{
+    bool readAll = true;
+    do {
+        for (const Record& record : records) {
+            if (const auto id = record.IdOrSkip("ERROR: GetPLMID failed")) {
+                FileRecord(op, schema, record, *id, findings);
+            } else {
+                readAll = false;
+            }
+        }
+        readAll = readAll && records.GaveAll();
+    } while (records.LastStatus() == S_OK);
+    return readAll;
+}
+
+PLMCfgInListVal<PLMCfgInString> Gather(const Operation& op, const Findings& findings, const PLMCfgInGuid& model)
+{
+    PLMCfgInListVal<PLMCfgInString> gathered;
+    const auto take = [&](const BinaryByHolder& binaries, const PLMCfgInGuid& holder) {
+        const PLMCfgInString* binary = binaries.Get(holder);
+        if (binary != nullptr) {
+            gathered.PutBack(*binary);
+        }
+        return binary != nullptr;
+    };
+
+    for (const PLMCfgInGuid& product : *findings.products.Get(model)) {
+        take(findings.effectivityMatrices, product);
+    }
+    if (const auto* builds = findings.builds.Get(model)) {
+        for (const PLMCfgInGuid& build : *builds) {
+            take(findings.productBuilds, build);
+            take(findings.planBuilds, build);
+        }
+    }
+    const PLMCfgInGuid* master = findings.planMaster.Get(model);
+    if (master == nullptr) {
+        return gathered;
+    }
+    op.Info("retrieved MP Master Guid");
+    if (const auto* plans = findings.plans.Get(*master)) {
+        op.Info("retrieved List Mps, length is ", plans->GetLength());
+        for (const PLMCfgInGuid& plan : *plans) {
+            if (take(findings.planBreakdowns, plan)) {
+                op.Info("Binary put back");
+            }
+        }
+    }
+    return gathered;
+}
+
+} // namespace
+
+ZAVCfgCompositionQueries::Templates ZAVCfgCompositionQueries::TemplatesBelow(const Operation& op,
+                                                                             const ZAVListValZAVPLMID& models,
+                                                                             ZAVListValZAVPLMID& found)
+{
+    Templates answer;
+    if (auto records = QueryTemplates(op, models)) {
+        answer.isPartial = !ReadTemplates(op, *records, answer.children, found);
+    }
+    AddChildless(models, answer.children);
+    return answer;
+}
+
+std::optional<ZAVCfgCompositionQueries::Binaries> ZAVCfgCompositionQueries::BinariesOf(const Operation& op,
+                                                                                       const ZAVListValZAVPLMID& models)
+{
+    const Schema schema = LookUpSchema(op);
+    if (!schema.parentBinaryRel || !schema.childBinaryRel) {
+        op.Info(kNoType);
+        return std::nullopt;
+    }
+
+    Binaries answer;
+    Findings findings;
+    if (auto records = QueryBinaries(op, schema, models)) {
+        answer.isPartial = !ReadBinaries(op, schema, *records, findings) || schema.isInDoubt;
+    }
+    op.Info("Nb MPs in map Model to MPMaster", findings.planMaster.GetLength());
+    op.Info("Nb binaries in map MP to CCB ", findings.planBreakdowns.GetLength());
+    op.Info("Nb MPs in map MPMaster to MPs", findings.plans.GetLength());
+
+    for (const auto& entry : findings.products) {
+        answer.binaries.emplace_back(entry.key, Gather(op, findings, entry.key));
+    }
+    return answer;
+}
+
+void ZAVCfgCompositionQueries::TraceDump(const Operation& op, Message label, const ZAVPLMID& model)
+{
+    if (op.Tracing()) {
+        ZAVUnicodeString dump;
+        op.Check(model.GetUnicodeDump(dump), label.Saying("ERROR : GetUnicodeDump FAILED"));
+        op.Info(label, dump);
+    }
+}

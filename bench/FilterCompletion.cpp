@@ -1,0 +1,46 @@
+#include "Bench.h"
+
+#include "ZAVCfgFilteringNavServices.h"
+#include "sample/Composition.h"
+
+using namespace sample;
+using namespace platform::authoring;
+
+namespace {
+
+/// n models, ten under each, whose one product state selects those of its children. The caches start cold.
+void CompleteFilter(benchmark::State& state)
+{
+    constexpr std::size_t kFanOut = 10;
+    Repository repository;
+    std::vector<ZAVPLMID> models;
+    std::vector<ZAVPLMID> states;
+    for (int i = 0; i < SizeOf(state); ++i) {
+        const ZAVUnicodeString name = Numbered("Model", i);
+        models.push_back(i == 0 ? AddModel(repository, name)
+                                : AddSubModel(repository, models[(i - 1) / kFanOut], name));
+        states.push_back(AddProductState(repository, models.back(), Numbered("State", i), "A", {1, "1"}));
+    }
+    const auto selected = [&](std::size_t i) { return StateIs(models[i], states[i], 1); };
+    for (std::size_t parent = 0; parent < models.size(); ++parent) {
+        std::vector<Rule> rules;
+        for (std::size_t child = parent * kFanOut + 1; child < models.size() && rules.size() < kFanOut; ++child) {
+            rules.push_back({selected(parent), models[child], selected(child)});
+        }
+        AddCompositionRules(repository, states[parent], "EffectivityMatrix", rules);
+    }
+    const ZAVBinary filter = CompileFilter({{models[0], selected(0)}});
+
+    ZAVBinary completed;
+    for (auto _ : state) {
+        ZAVCfgFilteringNavServices cold;
+        Expect(cold.ApplyAllCompositionMatricesOnFilter(filter, completed) == S_OK, "a completion");
+    }
+    const FilterReader reader(completed);
+    Expect(reader.Models().size() == models.size() && reader.SelectsExactly(models.back(), selected(models.size() - 1)),
+           "a state in every model");
+    ReportPerItem(state, SizeOf(state));
+}
+BENCHMARK(CompleteFilter)->Apply(BothSizes);
+
+} // namespace
