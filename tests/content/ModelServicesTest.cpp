@@ -130,6 +130,10 @@ TEST_F(ModelServices, OnlyNewModelsAreQueriedAndTheCallersEntriesStay)
     ASSERT_EQ(ZAVCfgModelServices::GetFilters({bike, trailer}, filters), S_OK);
     EXPECT_EQ(filters, (Filters{{KeyOf(bike), {"", "", "unit"}}, trailerEntry}));
     EXPECT_EQ(probe.Count("AddObjectToTreat"), 1);
+
+    filters.clear();
+    EXPECT_EQ(ZAVCfgModelServices::GetFilters({bike, bike, noModel, trailer}, filters), E_INVALIDARG);
+    EXPECT_EQ(filters, Filters{bikeEntry});
 }
 
 TEST_F(ModelServices, AModelWhoseExtensionCannotBeReadIsAskedForAgain)

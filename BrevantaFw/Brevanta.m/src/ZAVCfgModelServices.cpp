@@ -4,7 +4,6 @@
 #include "support/Query.h"
 
 #include <algorithm>
-#include <array>
 
 using namespace support;
 
@@ -18,8 +17,8 @@ struct FrozenFilters {
 
 PLMCfgInTraceClass s_trace("ZAVCfgModelServices", "CfgNav");
 
-/// By the text of a model's physical identifier. An entry is never changed or removed.
-platform::HashMap<PLMCfgInString, FrozenFilters> ZAVCfgFrozenFilterCache;
+/// By a model's physical identifier. An entry is never changed or removed.
+platform::HashMap<PLMCfgInGuid, FrozenFilters> ZAVCfgFrozenFilterCache;
 
 constexpr Wording kWording = {
     .anyNull = "ERROR: NULL pointer",
@@ -113,13 +112,11 @@ void FillElements(const Operation& op, const Record& record, const ZAVListValZAV
 
 // Frozen filters
 
-/// The caller's map, and the kinds of filter that go into it.
+/// The entries for the caller's map, with the kinds of filter that were asked for.
 class FilterAnswer {
 public:
-    using Map = std::map<PLMCfgInString, std::vector<PLMCfgInString>>;
-
-    FilterAnswer(const Operation& op, const ZAVRawCollint& kinds, Map& entries)
-        : m_op(op), m_entries(entries), m_wantsModelVersion(kinds.Locate(CfgCriteria_ProductState) != 0),
+    FilterAnswer(const Operation& op, const ZAVRawCollint& kinds)
+        : m_op(op), m_wantsModelVersion(kinds.Locate(CfgCriteria_ProductState) != 0),
           m_wantsPlan(kinds.Locate(CfgCriteria_ManufPlan) != 0), m_wantsUnit(kinds.Locate(CfgCriteria_Unit) != 0)
     {
         op.Flag("retrieveMVFilter", m_wantsModelVersion);
@@ -127,32 +124,45 @@ public:
         op.Flag("retrieveUnitFilter", m_wantsUnit);
     }
 
-    void Add(PLMCfgInString key, const FrozenFilters& filters)
+    void Add(const PLMCfgInGuid& key, const FrozenFilters& filters)
     {
-        std::vector<PLMCfgInString> texts;
-        texts.reserve(3);
-        texts.push_back(m_wantsModelVersion ? filters.modelVersion : "");
-        texts.push_back(m_wantsPlan ? filters.manufacturingPlan : "");
-        texts.push_back(m_wantsUnit ? filters.unit : "");
-        if (std::all_of(texts.begin(), texts.end(), std::mem_fn(&PLMCfgInString::IsEmpty))) {
+        FrozenFilters wanted = {m_wantsModelVersion ? filters.modelVersion : "",
+                                m_wantsPlan ? filters.manufacturingPlan : "", m_wantsUnit ? filters.unit : ""};
+        if (wanted.modelVersion.IsEmpty() && wanted.manufacturingPlan.IsEmpty() && wanted.unit.IsEmpty()) {
             m_op.Info("no filter found");
             return;
         }
         m_op.Info("filters found");
-        m_entries.try_emplace(std::move(key), std::move(texts));
+        m_entries.push_back({key, std::move(wanted)});
+    }
+
+    /// In the order of the keys, which is that of their texts: a large map takes them several times faster so.
+    void CopyInto(std::map<PLMCfgInString, std::vector<PLMCfgInString>>& map)
+    {
+        std::sort(m_entries.begin(), m_entries.end(),
+                  [](const Entry& left, const Entry& right) { return left.key < right.key; });
+        for (const auto& [key, filters] : m_entries) {
+            map.try_emplace(map.end(), key.toString(),
+                            std::vector{filters.modelVersion, filters.manufacturingPlan, filters.unit});
+        }
     }
 
 private:
+    struct Entry {
+        PLMCfgInGuid key;
+        FrozenFilters filters;
+    };
+
     const Operation& m_op;
-    Map& m_entries;
     bool m_wantsModelVersion;
     bool m_wantsPlan;
     bool m_wantsUnit;
+    std::vector<Entry> m_entries;
 };
 
-PLMCfgInString KeyOf(const ZAVPLMID& model)
+PLMCfgInGuid KeyOf(const ZAVPLMID& model)
 {
-    return PLMCfgInString(model.GetPhysicalId().ToString().View());
+    return model.Target().physicalId.bytes;
 }
 
 /// A query for frozen filters that treats no model yet.
@@ -177,9 +187,9 @@ int AnswerFromCache(const Operation& op, const ZAVListValZAVPLMID& models, const
     int missing = 0;
     for (const ZAVPLMID& model : models) {
         RequireModel(op, model, modelKind);
-        PLMCfgInString key = KeyOf(model);
+        const PLMCfgInGuid key = KeyOf(model);
         if (const FrozenFilters* cached = ZAVCfgFrozenFilterCache.Find(key)) {
-            answer.Add(std::move(key), *cached);
+            answer.Add(key, *cached);
         } else {
             query.Treat(model);
             ++missing;
@@ -217,12 +227,38 @@ void AnswerFromRecord(const Operation& op, const Record& record, const Type& ext
         op.Info("no extension CfgPreComputedInformation: no filter");
     }
 
-    const PLMCfgInString key = KeyOf(*id);
+    const PLMCfgInGuid key = KeyOf(*id);
     answer.Add(key, filters);
     // A failure may pass, and must not hide the model's filters for good.
     if (SUCCEEDED(status)) {
         ZAVCfgFrozenFilterCache.Insert(key, std::move(filters));
     }
+}
+
+HRESULT FindFilters(const Operation& op, const ZAVListValZAVPLMID& models, FilterAnswer& answer)
+{
+    RequireSome(op, !models.IsEmpty(), "ERROR: no Models given");
+
+    const Type model = ModelType(op);
+    const Type extension = Types(op, kWording)
+                               .Get({ext_CfgPreComputedInformation, AnExtension, Need::Optional,
+                                     "ERROR: GetERAdpType CfgPreComputedInformation FAILED."});
+    if (!extension) {
+        op.Error("no Extension CfgPreComputedInformation, no filter");
+        return S_FALSE;
+    }
+
+    const Query query = OpenFilterQuery(op, model, extension);
+    const int missing = AnswerFromCache(op, models, query, answer);
+    op.Count("nbNew", missing);
+    if (missing == 0) {
+        op.Info("no query is necessary");
+        return S_OK;
+    }
+    for (const Record& record : query.Run()) {
+        AnswerFromRecord(op, record, extension, answer);
+    }
+    return S_OK;
 }
 
 // Kinds of content
@@ -271,7 +307,7 @@ HRESULT ZAVCfgModelServices::GetAttributes(const ZAVListValZAVUnicodeString& in_
         RequireSome(op, !in_attributes.IsEmpty(), "ERROR: no attributes given");
 
         // A copy, since the names may be those of an element, which grow.
-        const ZAVListValZAVUnicodeString names = in_attributes;
+        const auto names = in_attributes; // NOLINT(performance-unnecessary-copy-initialization)
         ElementsByModel elementsByModel;
         for (ZAVCfgDictionaryInfo& element : io_models) {
             elementsByModel[element.plmid].push_back(&element);
@@ -303,29 +339,10 @@ HRESULT ZAVCfgModelServices::GetFilters(ZAVListValZAVPLMID in_models,
     constexpr auto kSignature =
         "long __cdecl ZAVCfgModelServices::GetFilters(class ZAVListValZAVPLMID,class std::map<class PLMCfgInString,class std::vector<class PLMCfgInString> > &,const class ZAVRawCollint &)";
     return Traced(s_trace, kSignature, StatusLine::Written, [&](const Operation& op) {
-        FilterAnswer answer(op, in_kinds, out_filters);
-        RequireSome(op, !in_models.IsEmpty(), "ERROR: no Models given");
-
-        const Type model = ModelType(op);
-        const Type extension = Types(op, kWording)
-                                   .Get({ext_CfgPreComputedInformation, AnExtension, Need::Optional,
-                                         "ERROR: GetERAdpType CfgPreComputedInformation FAILED."});
-        if (!extension) {
-            op.Error("no Extension CfgPreComputedInformation, no filter");
-            return S_FALSE;
-        }
-
-        const Query query = OpenFilterQuery(op, model, extension);
-        const int missing = AnswerFromCache(op, in_models, query, answer);
-        op.Count("nbNew", missing);
-        if (missing == 0) {
-            op.Info("no query is necessary");
-            return S_OK;
-        }
-        for (const Record& record : query.Run()) {
-            AnswerFromRecord(op, record, extension, answer);
-        }
-        return S_OK;
+        FilterAnswer answer(op, in_kinds);
+        const HRESULT status = Operation::Attempt([&] { return FindFilters(op, in_models, answer); });
+        answer.CopyInto(out_filters);
+        return status;
     });
 }
 
