@@ -20,7 +20,10 @@ public:
     bool IsEmpty() const { return m_text.empty(); }
 
     friend bool operator==(const Text&, const Text&) = default;
-    friend std::strong_ordering operator<=>(const Text&, const Text&) = default;
+    friend std::strong_ordering operator<=>(const Text& left, const Text& right)
+    {
+        return left.m_text <=> right.m_text;
+    }
     friend bool operator==(const Text& text, std::string_view other) { return text.m_text == other; }
 
 protected:
