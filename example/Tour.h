@@ -7,6 +7,7 @@ HRESULT Must(HRESULT status);
 
 // Each asks one family of services about the product line, and prints the answers.
 void ShowNavigation(const sample::ProductLine& line);
+void ShowEffectivity(const sample::ProductLine& line);
 void ShowChangeImpact(const sample::ProductLine& line);
 void ShowContent(const sample::ProductLine& line);
 void ShowFilterCompletion(const sample::ProductLine& line);

@@ -21,6 +21,7 @@ int main()
     try {
         const sample::ProductLine line;
         ShowNavigation(line);
+        ShowEffectivity(line);
         ShowChangeImpact(line);
         ShowContent(line);
         ShowFilterCompletion(line);

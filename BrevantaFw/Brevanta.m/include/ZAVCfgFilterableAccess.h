@@ -1,6 +1,8 @@
 #pragma once
 
 #include "BrevantaExport.h"
+#include "ZAVCfgExpressionCache.h"
+#include "ZAVListValZAVCfgFilterableEffKind.h"
 #include "core/Comparison.h"
 #include "identity/Identifiers.h"
 
@@ -9,6 +11,69 @@
 /// Questions about filterable objects: the instances that carry effectivities. Any thread may ask them.
 class BREVANTA_EXPORT ZAVCfgFilterableAccess {
 public:
+    // Effectivities: fetch those of many instances at once, then read each. A cache serves one thread at a time.
+
+    enum InheritedEffectivitiesMode : std::int32_t {
+        InheritedEffs_Keep = 0,                 ///< An inherited effectivity stays a reference.
+        InheritedEffs_SubstituteByCriteria = 1, ///< Its expression takes its place.
+        InheritedEffs_DeleteCriteria = 2,       ///< It is left out.
+    };
+
+    /// The codes travel in a ZAVRawCollint and are applied in its order. Any other code is passed over.
+    enum Transformation : int {
+        Transformation_Develop = 1, ///< To a disjunctive normal form.
+        Transformation_Simplify = 2,
+    };
+
+    /// Whether the effectivity has seen the present state of all the applicabilities and effectivities that it names.
+    enum FilteringCacheStatus : std::int32_t {
+        FilteringCache_Synchronised = 0,
+        FilteringCache_OutOfSync = 1,
+    };
+
+    /// Gathers the effectivities of the instances, with all that they refer to, in a new cache for the caller to
+    /// delete. Descriptions are gathered when asked for, and always if WNZ_FillDescriptionInEffXML or
+    /// WNZ_FillDescriptionInEffXML_WithHP was set at the first call.
+    ///
+    /// S_OK, and `out_expressionCache` is overwritten, not freed; else the status of the failing step, and it is left
+    /// alone.
+    static HRESULT FetchEffectivityData(const ZAVListValZAVPLMID& in_instances,
+                                        ZAVCfgExpressionCache*& out_expressionCache, unsigned char in_withDescription);
+
+    /// Writes the instance's expression in one domain as XML (docs/formats.md), after applying the mode, the view
+    /// and the transformations, in this order. The effectivity has the name of its instance. Appends what the XML
+    /// refers to: the instances whose effectivities it inherits, and its applicabilities and change actions.
+    ///
+    /// - S_OK: every output is set.
+    /// - S_FALSE: the cache has no effectivity of the instance, and no output is touched; or that has no expression in
+    ///   the domain, and then the name is set, the XML empty and the status synchronised.
+    /// - E_INVALIDARG: an unknown view, or descriptions asked of a cache without them.
+    /// - E_FAIL: a handle without a cache, an unknown mode, or inherited effectivities in a cycle or in a chain of more
+    ///   than 1000.
+    /// - Else the status of the failing step. Outputs set before a failure stay.
+    static HRESULT GetEffectivityData(const ZAVCfgExpressionCache& in_expressionCache, const ZAVPLMID& in_filterable,
+                                      ZAVCfgDiversityDomain in_domain, ZAVCfgEffectivityView in_effectivityView,
+                                      InheritedEffectivitiesMode in_inheritedEffectivitiesMode,
+                                      const ZAVRawCollint& in_transformations, unsigned char in_exprWithDescription,
+                                      ZAVUnicodeString& out_effectivityName,
+                                      ZAVUnicodeString& out_filterableEffectivityExpression,
+                                      ZAVListValZAVPLMID& out_inheritedEffectivities, ZAVListValZAVPLMID& out_criteria,
+                                      FilteringCacheStatus& out_filteringCacheStatus);
+
+    /// Tells which kinds of criteria that expression has, those of inherited effectivities included. The statuses are
+    /// those of GetEffectivityData; after any but S_OK, `hasnoEff` alone is set.
+    static HRESULT GetEffectivityKind(const ZAVCfgExpressionCache& in_expressionCache, const ZAVPLMID& in_filterable,
+                                      const ZAVRawCollint& in_transformations, ZAVCfgFilterableEffKind& out_kind,
+                                      ZAVCfgDiversityDomain in_domain, ZAVCfgEffectivityView in_effectivityView);
+
+    /// The same in the Current view, without transformations.
+    static HRESULT GetEffectivityKind(const ZAVCfgExpressionCache& in_expressionCache, const ZAVPLMID& in_filterable,
+                                      ZAVCfgFilterableEffKind& out_kind, ZAVCfgDiversityDomain in_domain);
+
+    /// E_NOTIMPL, and touches nothing: kinds are read from a cache.
+    static HRESULT GetEffectivityKind(const ZAVListValZAVPLMID& in_filterables,
+                                      ZAVListValZAVCfgFilterableEffKind& out_kinds);
+
     // Comparisons
 
     /// What is asked of a reference effectivity and an instance's. Expressions are compared by what they mean, and an

@@ -1,5 +1,9 @@
 #include "ZAVCfgChangeNavServices.h"
 
+#include "ZAVCfgExpressionCacheBuilder.h"
+#include "ZAVCfgExpressionCacheImpl.h"
+#include "query/RelatedObjects.h"
+#include "support/Expressions.h"
 #include "support/Query.h"
 
 using namespace support;
@@ -29,6 +33,51 @@ Type CoreType(const Operation& op, const char* name, Here here = {})
 }
 
 } // namespace
+
+HRESULT ZAVCfgChangeNavServices::FetchApplicabilityData(const ZAVListValZAVPLMID& in_changes,
+                                                        ZAVCfgExpressionCache*& out_expressionCache)
+{
+    constexpr auto kSignature =
+        "long __cdecl ZAVCfgChangeNavServices::FetchApplicabilityData(const class ZAVListValZAVPLMID &,class ZAVCfgExpressionCache *&)";
+    return Traced(s_trace, kSignature, StatusLine::Omitted, [&](const Operation& op) {
+        RecordSet records;
+        op.Check(ZAVCfgRetrieveExpressionRelatedObjects::RunNavigateQueryForApplicabilityPointedObj(in_changes,
+                                                                                                    Out(records)),
+                 "ERROR: RunNavigateQueryForApplicabilityPointedObj failed.");
+        out_expressionCache = NewExpressionCache(op, records, /*withDescription=*/true);
+        return S_OK;
+    });
+}
+
+HRESULT ZAVCfgChangeNavServices::GetApplicabilityData(const ZAVCfgExpressionCache& in_expressionCache,
+                                                      const ZAVPLMID& in_change, unsigned char in_withDescription,
+                                                      ZAVUnicodeString& out_applicabilityExpression)
+{
+    constexpr auto kSignature =
+        "long __cdecl ZAVCfgChangeNavServices::GetApplicabilityData(const class ZAVCfgExpressionCache &,const class ZAVPLMID &,unsigned char,class ZAVUnicodeString &)";
+    return Traced(s_trace, kSignature, StatusLine::Omitted, [&](const Operation& op) {
+        const ZAVCfgExpressionCacheImpl* cache = in_expressionCache.m_pImpl.get();
+        if (cache == nullptr) {
+            return E_FAIL;
+        }
+        const PLMCfgInGuid* applicability = cache->m_mapOwner2Applicability.Get(KeyOf(op, in_change));
+        if (applicability == nullptr) {
+            return E_NO_APPLICABILITY;
+        }
+        const auto* data = platform::Cast<PLMCfgBinaryExprData>(cache->m_mapGuid2Object.Get(*applicability));
+        op.Require(data, "NULL pointer");
+        if (!HasBytes(*data)) {
+            return S_FALSE;
+        }
+
+        const auto expressions = Parse(op, *data, "NULL pointer");
+        const auto* expression = platform::Cast<PLMCfgEeChangeExpression>(expressions->Get(CfgDomain_ConfigChange));
+        op.Require(expression, "Retrieved expression isn't a PLMCfgEeChangeExpression");
+        PLMCfgXMLV2ExpressionData written;
+        return ZAVCfgXMLExprParser::Write(*expression, *cache, out_applicabilityExpression, written,
+                                          in_withDescription != 0);
+    });
+}
 
 HRESULT ZAVCfgChangeNavServices::GetFilterablesImpactedByChange(const ZAVPLMID& in_change,
                                                                 ZAVListValZAVPLMID& out_filterables)

@@ -15,6 +15,16 @@ ZAVUnicodeString Attributes::TextOrEmpty(std::string_view attribute, Message fai
     return text ? std::move(*text) : ZAVUnicodeString();
 }
 
+bool Attributes::TryText(std::string_view attribute, ZAVUnicodeString& text) const
+{
+    std::unique_ptr<ZAVUnicodeString> read;
+    m_reader->GetStringValue(attribute, Out(read));
+    if (read) {
+        text = std::move(*read);
+    }
+    return read != nullptr;
+}
+
 std::unique_ptr<ZAVUnicodeString> Attributes::Read(std::string_view attribute, Message failed) const
 {
     std::unique_ptr<ZAVUnicodeString> text;
@@ -39,10 +49,10 @@ std::optional<ZAVPLMID> Record::IdOrSkip(Message skipped) const
     return id;
 }
 
-Attributes Record::ReadAttributes(Message null) const
+Attributes Record::OpenReader(const ZAVPLMTypeId* extension, Message null) const
 {
     ZAVOmxSR<ZAVIPLMAttributeRead> reader;
-    m_op.Check(m_record.GetAttributeAccess(Out(reader), nullptr), null.Saying(m_wording.readerFailed));
+    m_op.Check(m_record.GetAttributeAccess(Out(reader), extension), null.Saying(m_wording.readerFailed));
     m_op.Require(reader, null.Or(m_wording.Null(m_wording.readerNull)));
     return {m_op, m_wording, std::move(reader)};
 }

@@ -21,6 +21,8 @@ public:
     /// A text that must be there.
     ZAVUnicodeString Text(std::string_view attribute, Message null = {}, const char* failed = nullptr) const;
     ZAVUnicodeString TextOrEmpty(std::string_view attribute, Message failed = {}) const;
+    /// Takes a failing read for an absent text. Tells whether it has replaced `text`.
+    bool TryText(std::string_view attribute, ZAVUnicodeString& text) const;
 
     /// For the other reads.
     const ZAVIPLMAttributeRead* operator->() const { return m_reader.get(); }
@@ -50,7 +52,12 @@ public:
     /// For loops that pass over a record without an identifier: writes the informational line and gives nothing.
     std::optional<ZAVPLMID> IdOrSkip(Message skipped) const;
 
-    Attributes ReadAttributes(Message null = {}) const;
+    Attributes ReadAttributes(Message null = {}) const { return OpenReader(nullptr, null); }
+    /// Those of an extension, which the object must carry.
+    Attributes ReadAttributes(const ZAVPLMTypeId& extension, Message null = {}) const
+    {
+        return OpenReader(&extension, null);
+    }
 
     /// The object at a link: A_from, A_to or A_Y_Owner.
     ZAVPLMID End(const char* role, Message failed = {}) const;
@@ -77,8 +84,10 @@ public:
 
     /// For the other reads.
     const ZAVIPLMRecordRead* operator->() const { return &m_record; }
+    const ZAVIPLMRecordRead& operator*() const { return m_record; }
 
 private:
+    Attributes OpenReader(const ZAVPLMTypeId* extension, Message null) const;
     SemanticRelation ReadRelation(int position, Here here) const;
 
     const Operation& m_op;

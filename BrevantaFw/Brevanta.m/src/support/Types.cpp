@@ -51,6 +51,18 @@ Type Types::Get(const TypeRequest& request, Here here) const
     return type;
 }
 
+Type Types::Of(const ZAVPLMID& object, Here here) const
+{
+    ZAVOmxSR<ZAVAdpType> adaptorType;
+    m_op.Check(Identificator(object, here)->GetAdpType(Out(adaptorType)), {"ERROR: GetAdpType FAILED.", here});
+    m_op.Require(adaptorType, {m_wording.Null(m_wording.adaptorTypeNull), here});
+    Type type;
+    m_op.Check(ZAVPLMType::GetPLMTypeFromAdpType(adaptorType.get(), Out(type)),
+               {"ERROR: GetPLMTypeFromAdpType FAILED.", here});
+    m_op.Require(type, {m_wording.Null(m_wording.objectTypeNull), here});
+    return type;
+}
+
 ZAVPLMTypeId Types::IdOf(const ZAVPLMID& object, Message failed) const
 {
     ZAVPLMTypeId id;

@@ -46,6 +46,8 @@ public:
     Type Relation(const char* name, Message null = {}, const char* failed = nullptr) const;
     Type Get(const TypeRequest& request, Here here = {}) const;
 
+    /// The type of an object, as its adaptor gives it.
+    Type Of(const ZAVPLMID& object, Here here = {}) const;
     /// The type id of an object.
     ZAVPLMTypeId IdOf(const ZAVPLMID& object, Message failed = {}) const;
 
@@ -65,6 +67,12 @@ template <class Subject>
 bool IsKindOf(const Subject& subject, const ZAVPLMTypeH& kind)
 {
     return ZAVPLMTypeDescriptor(subject).IsKindOf(kind) == S_OK;
+}
+
+/// The same for types that were looked up. Nothing is of a null kind.
+inline bool Inherits(const Type& type, const Type& kind)
+{
+    return type->InheritsFrom(kind.get()) == S_OK;
 }
 
 /// The same question put to the dictionary by name, which can fail.

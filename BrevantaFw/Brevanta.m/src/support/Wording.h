@@ -51,6 +51,8 @@ struct Wording {
     const char* idTypeFailed = "ERROR: GetType FAILED.";
     const char* identificatorFailed = "ERROR: GetAdpIdentificatorFromPLMID FAILED.";
     const char* identificatorNull = nullptr;
+    const char* adaptorTypeNull = nullptr;
+    const char* objectTypeNull = nullptr;
     const char* supportsTypeFailed = "ERROR: DoesObjectSupportsType FAILED.";
     const char* readerFailed = "ERROR: GetAttributeAccess FAILED.";
     const char* readerNull = nullptr;

@@ -1,0 +1,100 @@
+#include "harness/EffectivityReads.h"
+#include "harness/Sweep.h"
+
+#include "ZAVCfgChangeNavServices.h"
+
+namespace {
+
+using sample::ProductLine;
+using Access = ZAVCfgFilterableAccess;
+
+/// A build outlives these and whatever is added to them: it only traces what fails while it clears its table.
+Calls ClearingAnd(Calls more)
+{
+    more.insert(more.end(), {"GetLocalError", "SearchById", "RemoveById", "Size", "RemoveAll"});
+    return more;
+}
+
+std::string FetchAndRead(const Trial& trial, const ZAVListValZAVPLMID& instances, bool withDescription)
+{
+    Cache cache;
+    const HRESULT status = trial([&] { return Access::FetchEffectivityData(instances, Out(cache), withDescription); });
+    EXPECT_EQ(cache != nullptr, SUCCEEDED(status));
+    return cache ? Reading(*cache, instances[1], {.withDescription = withDescription}).Outline() : "";
+}
+
+std::string ApplicabilityOf(const ProductLine& line, const Trial& fetch, const Trial& read)
+{
+    const ZAVPLMID& change = line.effectivities.discBrakes.id;
+    Cache cache;
+    ZAVUnicodeString xml;
+    if (SUCCEEDED(fetch([&] { return ZAVCfgChangeNavServices::FetchApplicabilityData({change}, Out(cache)); }))) {
+        read([&] { return ZAVCfgChangeNavServices::GetApplicabilityData(*cache, change, 1, xml); });
+    }
+    return Outline(xml);
+}
+
+const Trial kUnarmed([](const Trial::Call& call) { return call(); });
+
+const SweepRow kRows[] = {
+    {.name = "FetchEffectivityData",
+     .run =
+         [](const ProductLine& line, const Trial& trial) {
+             return FetchAndRead(trial, {line.assembly.dynamo, line.assembly.discBrake}, false);
+         },
+     .answer = "And(Inherited Headlamp.1, Unit 1..500)",
+     .toleratedFailures = ClearingAnd({"GetStringValue(MasterExpression)"}),
+     .toleratedNulls = {"GetStringValue(MasterExpression)", "GetERPLMType(SeriesMaster)",
+                        "GetERPLMType(ConfigurationCriteria)"},
+     .mayAnswerEFail = true},
+    {.name = "FetchEffectivityDataWithDescription",
+     .run = [](const ProductLine& line,
+               const Trial& trial) { return FetchAndRead(trial, {line.assembly.alloyFrame}, true); },
+     .answer = "And(Aluminium, ManufacturingPlan Series line, Milestone Launch..)",
+     .toleratedFailures = ClearingAnd({"GetStringValue(Title)", "GetStringValue(revision)"}),
+     .toleratedNulls = {"GetStringValue(Title)", "GetStringValue(revision)"},
+     .mayAnswerEFail = true},
+    {.name = "GetEffectivityData",
+     .run =
+         [](const ProductLine& line, const Trial& trial) {
+             const Cache cache = Fetch({line.assembly.dynamo}, true);
+             const ReadOptions options = {
+                 .mode = Access::InheritedEffs_SubstituteByCriteria,
+                 .transformations = {Access::Transformation_Develop, Access::Transformation_Simplify},
+                 .withDescription = true};
+             std::optional<Reading> reading;
+             trial([&] { return reading.emplace(*cache, line.assembly.dynamo, options).status; });
+             return reading->Outline();
+         },
+     .answer = "Or(And(Lights, Unit 1..500), And(Change Lights on racks, Unit 1..500))",
+     .toleratedFailures = {"ZAVCfgXMLExprParser::Write"}},
+    {.name = "GetEffectivityKind",
+     .run =
+         [](const ProductLine& line, const Trial& trial) {
+             const Cache cache = Fetch({line.assembly.dynamo});
+             ZAVCfgFilterableEffKind kind;
+             const HRESULT status = trial([&] {
+                 return Access::GetEffectivityKind(*cache, line.assembly.dynamo, kind, CfgDomain_ConfigChange);
+             });
+             EXPECT_EQ(kind.hasnoEff, status != S_OK);
+             return std::string(kind.hasBuild && !kind.hasChange ? "units, no change" : "other");
+         },
+     .answer = "units, no change"},
+    {.name = "FetchApplicabilityData",
+     .run = [](const ProductLine& line, const Trial& trial) { return ApplicabilityOf(line, trial, kUnarmed); },
+     .answer = "ProductState City Bike 2026..",
+     // No step of a product state's description fails the build.
+     .toleratedFailures = ClearingAnd({"GenerateUuidFromPLMPhysicalId", "GetAttributeAccess",
+                                       "GetStringValue(MarketingName)", "GetStringValue(revision)"}),
+     .toleratedNulls = {"GetAttributeAccess", "GetStringValue(MarketingName)", "GetStringValue(revision)",
+                        "GetERPLMType(SeriesMaster)", "GetERPLMType(ConfigurationCriteria)"},
+     .mayAnswerEFail = true},
+    {.name = "GetApplicabilityData",
+     .run = [](const ProductLine& line, const Trial& trial) { return ApplicabilityOf(line, kUnarmed, trial); },
+     .answer = "ProductState City Bike 2026..",
+     .silentFaults = {"ZAVCfgXMLExprParser::Write"}},
+};
+
+} // namespace
+
+SWEEP_ROWS(Effectivity, kRows);
