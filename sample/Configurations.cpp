@@ -37,6 +37,7 @@ GenericItem AddGenericItem(Repository& repository, const ZAVPLMID& reference, co
 Configurations::Configurations(Repository& repository, const Catalogue& catalogue, const Assembly& assembly)
     : touring(AddConfiguration(repository, assembly.bike, "Touring")),
       sport(AddConfiguration(repository, assembly.bike, "Sport")),
+      frameOfBike(ZAVPLMID::Through({assembly.bike}, assembly.alloyFrame)),
       genericBike(AddGenericItem(repository, assembly.bike, "Any bicycle")),
       fleet(AddReference(repository, "Rental fleet")),
       touringBike(AddInstance(repository, fleet, assembly.bike, "Bicycle.1")),
@@ -54,6 +55,7 @@ Configurations::Configurations(Repository& repository, const Catalogue& catalogu
     repository.Set(catalogue.commuter, A_FilterCompiledForm,
                    ZAVCfgTypesConversionServices::ConvertBinaryToString(withFrame(catalogue.aluminium)));
 
+    repository.PointAt(sport, frameOfBike);
     UseConfiguration(repository, touringBike, touring);
     UseConfiguration(repository, commuterBike, catalogue.commuter);
     AddUser(repository, fleet, PLMPortName, "Trailer hitch", touring);

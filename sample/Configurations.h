@@ -26,8 +26,9 @@ GenericItem AddGenericItem(Repository& repository, const ZAVPLMID& reference, co
 struct Configurations {
     Configurations(Repository& repository, const Catalogue& catalogue, const Assembly& assembly);
 
-    ZAVPLMID touring; ///< selects the steel frame, as the product configuration "Commuter" does the aluminium one
-    ZAVPLMID sport;   ///< has no compiled form
+    ZAVPLMID touring;     ///< selects the steel frame, as the product configuration "Commuter" does the aluminium one
+    ZAVPLMID sport;       ///< has no compiled form
+    ZAVPLMID frameOfBike; ///< a complex identifier, at which "Sport" points
     GenericItem genericBike;
 
     ZAVPLMID fleet;

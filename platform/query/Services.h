@@ -1,5 +1,6 @@
 #pragma once
 
+#include "query/Expand.h"
 #include "query/Statements.h"
 
 class ZAVIPLMCompMetaDataService : public ZAVBaseUnknown {
@@ -19,5 +20,6 @@ class ZAVPLMComponentServices {
 public:
     static HRESULT GetMetaDataService(ZAVIPLMCompMetaDataService*& service);
     static HRESULT GetStatementService(ZAVIPLMCompStatementService*& service);
+    static HRESULT GetExpandService(ZAVIPLMCompExpandService*& service);
     static HRESULT GetPLMErrorStack(ZAVIPLMErrorStack*& stack);
 };

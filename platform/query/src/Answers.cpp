@@ -7,14 +7,6 @@
 namespace platform {
 namespace {
 
-/// What a set, its records and their readers share, and keep alive.
-struct Source {
-    std::shared_ptr<const Store> store;
-    Selection selection;
-};
-
-using SharedSource = std::shared_ptr<const Source>;
-
 template <class Items>
 bool HasPosition(const Items& items, int position)
 {
@@ -240,9 +232,7 @@ public:
         if (const auto fault = Checkpoint("GetReport")) {
             return *fault;
         }
-        if (!m_report.IsEmpty()) {
-            report = NewError({"Incomplete", "The answer is incomplete.", m_report});
-        }
+        report = NewReport(m_report);
         return S_OK;
     }
 
@@ -254,6 +244,16 @@ private:
 };
 
 } // namespace
+
+ZAVIPLMRecordRead* NewRecord(SharedSource source, const Object& object)
+{
+    return new Record(std::move(source), object);
+}
+
+ZAVIPLMError* NewReport(const ZAVUnicodeString& reason)
+{
+    return reason.IsEmpty() ? nullptr : NewError({"Incomplete", "The answer is incomplete.", reason});
+}
 
 ZAVIPLMCompRecordReadSet* NewRecordSet(std::shared_ptr<const Store> store, std::vector<const Object*> objects,
                                        Selection selection)

@@ -166,6 +166,8 @@ class PlanBuilder final : public ZAVIPLMCompQueryFilter {
 public:
     explicit PlanBuilder(std::shared_ptr<Plan> plan) : m_plan(std::move(plan)) {}
 
+    const Plan& Built() const { return *m_plan; }
+
     HRESULT SetQueryMode(QueryMode mode) override
     {
         return Edit("SetQueryMode", [&] { m_plan->mode = mode; });
@@ -234,6 +236,12 @@ private:
 ZAVIPLMCompQueryFilter* NewQueryFilter(std::shared_ptr<Plan> plan)
 {
     return new PlanBuilder(std::move(plan));
+}
+
+const Plan* PlanOf(const ZAVIPLMCompQueryFilter* filter)
+{
+    const auto* builder = dynamic_cast<const PlanBuilder*>(filter);
+    return builder != nullptr ? &builder->Built() : nullptr;
 }
 
 } // namespace platform

@@ -7,6 +7,9 @@ namespace {
 
 using Objects = std::vector<const Object*>;
 
+/// For each object, those that hops have led to from it.
+using Trail = HashMap<const Object*, HashSet<const Object*>>;
+
 /// What a condition has reached so far: its own finds, on top of those of the conditions around it.
 class Reach {
 public:
@@ -103,8 +106,8 @@ void Follow(const Hop& hop, const Object& start, Objects& found)
     }
 }
 
-/// What a condition finds, starting from all that the conditions around it have reached.
-Objects Apply(const Condition& condition, const Reach& around, const Matcher& matcher)
+/// What a condition finds, starting from all that the conditions around it have reached. The trail may be null.
+Objects Apply(const Condition& condition, const Reach& around, const Matcher& matcher, Trail* trail)
 {
     Reach reach(&around);
     Objects unseen; // found by the sub-conditions of an AnyOf, which do not see each other's results
@@ -112,10 +115,16 @@ Objects Apply(const Condition& condition, const Reach& around, const Matcher& ma
         if (const auto* hop = std::get_if<Hop>(&step)) {
             reach.Add(std::exchange(unseen, {}));
             Objects found;
-            reach.ForEach(hop->from, [&](const Object& start) { Follow(*hop, start, found); });
+            reach.ForEach(hop->from, [&](const Object& start) {
+                const std::size_t first = found.size();
+                Follow(*hop, start, found);
+                for (std::size_t i = first; trail != nullptr && i < found.size(); ++i) {
+                    (*trail)[&start].Insert(found[i]);
+                }
+            });
             reach.Add(found);
         } else {
-            const Objects found = Apply(std::get<Condition>(step), reach, matcher);
+            const Objects found = Apply(std::get<Condition>(step), reach, matcher, trail);
             unseen.insert(unseen.end(), found.begin(), found.end());
             if (condition.type == ConditionType::AllOf) {
                 reach.Add(std::exchange(unseen, {}));
@@ -136,27 +145,69 @@ Condition ProductStructure()
     return {.steps = {Hop{reference, instance, EndCode::FromEnd}, Hop{instance, reference, EndCode::ToEnd}}};
 }
 
-Objects Navigate(const Plan& plan, const Store& store, int rounds)
+/// The treated objects that the store holds.
+Objects Treated(const Plan& plan, const Store& store)
+{
+    Objects objects;
+    for (const PhysicalId& id : plan.treated) {
+        objects.push_back(store.Find(id));
+    }
+    std::erase(objects, nullptr);
+    return objects;
+}
+
+/// The objects found at first, and all that the plan's rounds reach from them.
+Objects Navigate(const Plan& plan, const Matcher& matcher, Objects found, Trail* trail = nullptr)
 {
     static const Condition kProductStructure = ProductStructure();
     const Condition& criteria = plan.criteria ? *plan.criteria : kProductStructure;
-    const Matcher matcher(plan);
+    const int rounds = plan.mode == QueryMode::Navigate ? plan.level : 0;
 
-    Objects found;
-    for (const PhysicalId& id : plan.treated) {
-        found.push_back(store.Find(id));
-    }
     Objects reached;
     HashSet<const Object*> known;
     for (int round = 0;; ++round) {
-        std::erase_if(found, [&](const Object* object) { return object == nullptr || !known.Insert(object); });
+        std::erase_if(found, [&](const Object* object) { return !known.Insert(object); });
         reached.insert(reached.end(), found.begin(), found.end());
         if (found.empty() || round >= rounds) {
             return reached;
         }
         Reach start;
         start.Add(found);
-        found = Apply(criteria, start, matcher);
+        found = Apply(criteria, start, matcher, trail);
+    }
+}
+
+/// Appends the ways along the trail that start with `root`, keep to the objects reached, and cannot be prolonged
+/// without meeting an object twice. The walk keeps its own stack, as a way may be as long as the repository is large.
+void CollectPaths(const Object* root, const Trail& trail, const Objects& reached, std::vector<Objects>& paths)
+{
+    HashMap<const Object*, bool> isFree;
+    for (const Object* object : reached) {
+        isFree.Insert(object, true);
+    }
+    Objects path;
+    std::vector<std::pair<const Object*, std::size_t>> pending = {{root, 0}}; // with the length of the way to each
+    while (!pending.empty()) {
+        const auto [object, depth] = pending.back();
+        pending.pop_back();
+        for (; path.size() > depth; path.pop_back()) {
+            isFree[path.back()] = true;
+        }
+        path.push_back(object);
+        isFree[object] = false;
+
+        const std::size_t pendingBefore = pending.size();
+        if (const auto* onward = trail.Find(object)) {
+            for (const auto& next : *onward) {
+                if (isFree[next.key]) {
+                    pending.emplace_back(next.key, path.size());
+                }
+            }
+        }
+        if (pending.size() == pendingBefore) {
+            paths.push_back(path);
+        }
+        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(pendingBefore), pending.end());
     }
 }
 
@@ -206,11 +257,22 @@ bool IsComplete(const Plan& plan)
 
 std::vector<const Object*> Evaluate(const Plan& plan, const Store& store)
 {
-    Objects objects = plan.mode == QueryMode::Search
-                          ? Search(plan, store)
-                          : Navigate(plan, store, plan.mode == QueryMode::Navigate ? plan.level : 0);
+    Objects objects =
+        plan.mode == QueryMode::Search ? Search(plan, store) : Navigate(plan, Matcher(plan), Treated(plan, store));
     std::erase_if(objects, [&](const Object* object) { return !plan.selection.Covers(*object->id.type); });
     return objects;
+}
+
+std::vector<Paths> Expand(const Plan& plan, const Store& store)
+{
+    const Matcher matcher(plan);
+    std::vector<Paths> blocks;
+    for (const Object* root : Treated(plan, store)) {
+        Trail trail;
+        const Objects reached = Navigate(plan, matcher, {root}, &trail);
+        CollectPaths(root, trail, reached, blocks.emplace_back());
+    }
+    return blocks;
 }
 
 } // namespace platform

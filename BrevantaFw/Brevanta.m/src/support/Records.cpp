@@ -25,6 +25,13 @@ bool Attributes::TryText(std::string_view attribute, ZAVUnicodeString& text) con
     return read != nullptr;
 }
 
+void Attributes::AppendTexts(const ZAVListValZAVString& attributes, ZAVListValZAVUnicodeString& texts, Here here) const
+{
+    for (const ZAVString& attribute : attributes) {
+        texts.Append(TextOrEmpty(attribute, {nullptr, here}));
+    }
+}
+
 std::unique_ptr<ZAVUnicodeString> Attributes::Read(std::string_view attribute, Message failed) const
 {
     std::unique_ptr<ZAVUnicodeString> text;

@@ -23,6 +23,8 @@ public:
     ZAVUnicodeString TextOrEmpty(std::string_view attribute, Message failed = {}) const;
     /// Takes a failing read for an absent text. Tells whether it has replaced `text`.
     bool TryText(std::string_view attribute, ZAVUnicodeString& text) const;
+    /// Appends the text of each attribute, or the empty text.
+    void AppendTexts(const ZAVListValZAVString& attributes, ZAVListValZAVUnicodeString& texts, Here here = {}) const;
 
     /// For the other reads.
     const ZAVIPLMAttributeRead* operator->() const { return m_reader.get(); }
@@ -136,6 +138,13 @@ public:
     }
 
     std::default_sentinel_t end() const { return {}; }
+
+    /// In place of the range-for, when one record is enough.
+    std::optional<Record> First()
+    {
+        const Iterator first = begin();
+        return first != end() ? std::optional(*first) : std::nullopt;
+    }
 
     /// What the last Next gave: S_FALSE at the end of the set.
     HRESULT LastStatus() const { return m_lastStatus; }
