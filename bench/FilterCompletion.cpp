@@ -31,14 +31,20 @@ void CompleteFilter(benchmark::State& state)
     }
     const ZAVBinary filter = CompileFilter({{models[0], selected(0)}});
 
-    ZAVBinary completed;
+    const auto complete = [&] {
+        ZAVBinary completed;
+        Expect(ZAVCfgFilteringNavServices().ApplyAllCompositionMatricesOnFilter(filter, completed) == S_OK,
+               "a completion");
+        return completed;
+    };
+
+    // Outside the timing, this run also has the heap grow to the size that a completion needs.
+    const ZAVBinary expected = complete();
+    Expect(FilterReader(expected).Models().size() == models.size(), "a selection in every model");
+    Expect(FilterReader(expected).SelectsExactly(models.back(), selected(models.size() - 1)), "the last model's state");
     for (auto _ : state) {
-        ZAVCfgFilteringNavServices cold;
-        Expect(cold.ApplyAllCompositionMatricesOnFilter(filter, completed) == S_OK, "a completion");
+        Expect(complete() == expected, "the same filter");
     }
-    const FilterReader reader(completed);
-    Expect(reader.Models().size() == models.size() && reader.SelectsExactly(models.back(), selected(models.size() - 1)),
-           "a state in every model");
     ReportPerItem(state, SizeOf(state));
 }
 BENCHMARK(CompleteFilter)->Apply(BothSizes);

@@ -86,8 +86,9 @@ private:
     /// Appends the direct children of the models to `oChildren`, and all that a query found below them to `ioAll`.
     HRESULT GetAllChildrenModels(const ZAVListValZAVPLMID& iModels, ZAVListValZAVPLMID& oChildren,
                                  ZAVListValZAVPLMID& ioAll);
-    /// Adds the models that it lacks to m_pCompositionMatrices, which the first query creates.
-    HRESULT GetAllCompositionBinaryForModel(const ZAVListValZAVPLMID& iModels);
+    /// Adds the models that it lacks to the map, which the first query creates.
+    HRESULT GetAllCompositionBinaryForModel(const ZAVListValZAVPLMID& iModels,
+                                            std::unique_ptr<PLMCfgCompositionMatrices>& ioMap);
     HRESULT GetModelPLMIDFromEngineUUID(const PLMCfgInGuid& in_uuid, ZAVPLMID& out_model);
 
     std::unique_ptr<PLMCfgCompositionMatrices> m_pCompositionMatrices;

@@ -292,24 +292,54 @@ void FileBinary(const Operation& op, const Record& record, const Attributes& att
     op.Info("##################### Added composition matrix Binary. ", key);
 }
 
+void FilePlanMaster(const Operation& op, const Record& record, Findings& findings)
+{
+    const auto [model, master] = EndsOf(op, record, A_to, A_from);
+    findings.planMaster.Put(model, master);
+    op.Info("Put MP Model to MP Master rel in map");
+}
+
+enum class Says { Binary, Member, PlanMaster };
+
+struct RelationKind {
+    const char* name;
+    Says says;
+    Members Findings::*members = nullptr;
+    Type Schema::*onlyWith = nullptr; ///< not tested for when the dictionary lacks this type
+};
+
+/// In the order in which a record is tested.
+constexpr RelationKind kRelationKinds[] = {
+    {rel_ChildCompositionBinary, Says::Binary},
+    {rel_Products, Says::Member, &Findings::products},
+    {rel_MainProduct, Says::Member, &Findings::products, &Schema::mainProductRel},
+    {rel_SeriesMaster, Says::PlanMaster},
+    {rel_ManagedSeries, Says::Member, &Findings::plans},
+    {rel_ManagedRoot, Says::Member, &Findings::plans, &Schema::managedRootRel},
+    {rel_ModelBuilds, Says::Member, &Findings::builds},
+    {rel_ParentCompositionBinary, Says::Binary},
+};
+
 void FileRecord(const Operation& op, const Schema& schema, const Record& record, const ZAVPLMID& id, Findings& findings)
 {
-    const auto is = [&](const char* relation) { return IsRelation(op, id, relation); };
     const Attributes attributes = record.ReadAttributes();
-    if (is(rel_ChildCompositionBinary)) {
+    const auto* kind =
+        std::find_if(std::begin(kRelationKinds), std::end(kRelationKinds), [&](const RelationKind& known) {
+            return (known.onlyWith == nullptr || schema.*known.onlyWith) && IsRelation(op, id, known.name);
+        });
+    if (kind == std::end(kRelationKinds)) {
+        return;
+    }
+    switch (kind->says) {
+    case Says::Binary:
         FileBinary(op, record, attributes, findings);
-    } else if (is(rel_Products) || (schema.mainProductRel && is(rel_MainProduct))) {
-        FileMember(op, record, findings.products);
-    } else if (is(rel_SeriesMaster)) {
-        const auto [model, master] = EndsOf(op, record, A_to, A_from);
-        findings.planMaster.Put(model, master);
-        op.Info("Put MP Model to MP Master rel in map");
-    } else if (is(rel_ManagedSeries) || (schema.managedRootRel && is(rel_ManagedRoot))) {
-        FileMember(op, record, findings.plans);
-    } else if (is(rel_ModelBuilds)) {
-        FileMember(op, record, findings.builds);
-    } else if (is(rel_ParentCompositionBinary)) {
-        FileBinary(op, record, attributes, findings);
+        break;
+    case Says::Member:
+        FileMember(op, record, findings.*kind->members);
+        break;
+    case Says::PlanMaster:
+        FilePlanMaster(op, record, findings);
+        break;
     }
 }
 

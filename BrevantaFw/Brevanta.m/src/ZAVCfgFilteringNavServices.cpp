@@ -164,12 +164,11 @@ private:
 
     void FetchBinaries(const ZAVListValZAVPLMID& models) const
     {
-        m_op.Check(m_services.GetAllCompositionBinaryForModel(models),
+        auto& matrices = m_services.m_pCompositionMatrices;
+        m_op.Check(m_services.GetAllCompositionBinaryForModel(models, matrices),
                    "ERROR : GetAllCompositionBinaryForModel FAILED");
-        m_op.Require(m_services.m_pCompositionMatrices,
-                     "ERROR : GetAllCompositionBinaryForModel returned a null pointer, unexpected");
-        m_op.Info("Retrieved map of composition matrices by dictionary id : \n",
-                  [&] { return ToString(*m_services.m_pCompositionMatrices); });
+        m_op.Require(matrices, "ERROR : GetAllCompositionBinaryForModel returned a null pointer, unexpected");
+        m_op.Info("Retrieved map of composition matrices by dictionary id : \n", [&] { return ToString(*matrices); });
     }
 
     void Prepare(const ZAVListValZAVPLMID& level, bool isFirstLevel) const
@@ -317,17 +316,18 @@ HRESULT ZAVCfgFilteringNavServices::GetAllChildrenModels(const ZAVListValZAVPLMI
     });
 }
 
-HRESULT ZAVCfgFilteringNavServices::GetAllCompositionBinaryForModel(const ZAVListValZAVPLMID& iModels)
+HRESULT ZAVCfgFilteringNavServices::GetAllCompositionBinaryForModel(const ZAVListValZAVPLMID& iModels,
+                                                                    std::unique_ptr<PLMCfgCompositionMatrices>& ioMap)
 {
     constexpr auto kSignature =
         "long __cdecl ZAVCfgFilteringNavServices::GetAllCompositionBinaryForModel(const class ZAVListValZAVPLMID &,class PLMCfgInMap *&)";
     return Traced(s_trace, kSignature, StatusLine::Written, [&](const Operation& op) {
         const auto isKnown = [&](const PLMCfgInGuid& model) {
-            return m_pCompositionMatrices->ContainsKey(model) && !m_PartialMatrices.contains(model);
+            return ioMap->ContainsKey(model) && !m_PartialMatrices.contains(model);
         };
         ZAVListValZAVPLMID unknown;
         for (const ZAVPLMID& model : iModels) {
-            if (!m_pCompositionMatrices || !isKnown(EngineIdOf(op, model))) {
+            if (!ioMap || !isKnown(EngineIdOf(op, model))) {
                 unknown.Append(model);
             }
         }
@@ -336,11 +336,11 @@ HRESULT ZAVCfgFilteringNavServices::GetAllCompositionBinaryForModel(const ZAVLis
             return S_OK;
         }
 
-        if (!m_pCompositionMatrices) {
-            m_pCompositionMatrices = std::make_unique<PLMCfgCompositionMatrices>();
+        if (!ioMap) {
+            ioMap = std::make_unique<PLMCfgCompositionMatrices>();
         }
         for (auto& [model, binaries] : answer->binaries) {
-            m_pCompositionMatrices->Put(model, std::move(binaries));
+            ioMap->Put(model, std::move(binaries));
             MarkPartial(m_PartialMatrices, model, answer->isPartial);
         }
         return S_OK;

@@ -64,12 +64,11 @@ constexpr Refusal kFeatureRefusal = {kFeatureWording, "ERROR : pGlobalError is n
                                      "ERROR : pLocalError is not a null pointer"};
 
 /// Asks a record set or a record for its error, and fails if it has one.
-template <class Source>
-void RequireNoError(const Operation& op, const Source& source, HRESULT (Source::*ask)(ZAVIPLMError*&) const,
-                    Message message)
+template <class Ask>
+void RequireNoError(const Operation& op, Message message, Ask ask)
 {
     ZAVOmxSR<ZAVIPLMError> error;
-    op.Check((source.*ask)(Out(error)), "ERROR : GetReport FAILED");
+    op.Check(ask(Out(error)), "ERROR : GetReport FAILED");
     if (error) {
         op.Error(message);
         TraceQueryError(op, *error);
@@ -81,9 +80,9 @@ template <class Read>
 void ReadSoundRecords(const Operation& op, const Query& query, const Refusal& refusal, Read read)
 {
     const RecordSet set = query.Execute();
-    RequireNoError(op, *set, &ZAVIPLMCompRecordReadSet::GetReport, refusal.inReport);
+    RequireNoError(op, refusal.inReport, [&](ZAVIPLMError*& error) { return set->GetReport(error); });
     for (const Record& record : Records(op, refusal.wording, *set)) {
-        RequireNoError(op, *record.operator->(), &ZAVIPLMRecordRead::GetLocalError, refusal.inRecord);
+        RequireNoError(op, refusal.inRecord, [&](ZAVIPLMError*& error) { return record->GetLocalError(error); });
         read(record);
     }
 }

@@ -284,7 +284,9 @@ HRESULT ZAVCfgIndexerNavServicesRestricted::GetChildCompositionBinaries(int in_d
     constexpr auto kSignature =
         "long __cdecl ZAVCfgIndexerNavServicesRestricted::GetChildCompositionBinaries(int,class ZAVListValZAVPLMID &,class ZAVListValZAVBinary &)";
     return Traced(s_trace, kSignature, StatusLine::Written, [&](const Operation& op) {
-        ZAVCfgModifiedCompositionBinaries::OfProducts(op, ZAVTime(in_date)).AppendTo(out_models, out_binaries);
+        const auto found = ZAVCfgModifiedCompositionBinaries::OfProducts(op, ZAVTime(in_date));
+        out_models.Append(found.models);
+        out_binaries.Append(found.rules);
         return S_OK;
     });
 }

@@ -10,7 +10,7 @@ using namespace support;
 
 namespace {
 
-using Pairs = std::vector<ZAVCfgModifiedCompositionBinaries::Pair>;
+using Pairs = ZAVCfgModifiedCompositionBinaries;
 
 constexpr Wording kWording = {
     .metadataNull = "ERROR: piMetadataService is a NULL pointer.",
@@ -224,13 +224,14 @@ struct Tables {
 class PLMID2Record_Map_Visitor_MatchRules final : public ZAVPLMIDHashTableVisitor {
 public:
     PLMID2Record_Map_Visitor_MatchRules(const Operation& op, Tables& tables, Pairs& pairs)
-        : m_op(op), m_tables(tables), m_pairs(pairs)
+        : m_op(op), m_pHolderTable(&tables.holders), m_pRuleTable(&tables.rules), m_pModels(&pairs.models),
+          m_pRules(&pairs.rules)
     {}
 
     ZAVBehaviour Visit(const ZAVPLMID& model, std::uint64_t& value) override
     {
         m_rc = Operation::Attempt([&] {
-            Match(model, m_tables.holders.At(value));
+            Match(model, m_pHolderTable->At(value));
             return S_OK;
         });
         return SUCCEEDED(m_rc) ? Continue : Stop;
@@ -247,14 +248,14 @@ private:
         m_op.Count("nbObjs", holders.Size());
         int hits = 0;
         for (const ZAVPLMID& holder : holders) {
-            if (const ZAVBinary* rule = m_tables.rules.Find(holder)) {
-                m_pairs.push_back({model, *rule});
+            if (const ZAVBinary* rule = m_pRuleTable->Find(holder)) {
+                Add(model, *rule);
                 ++hits;
                 m_op.Info("Rule");
             }
         }
         if (hits == 0) {
-            m_pairs.push_back({model, ZAVBinary()});
+            Add(model, ZAVBinary());
         }
         if (m_op.Tracing()) {
             ZAVUnicodeString dump;
@@ -263,9 +264,17 @@ private:
         }
     }
 
+    void Add(const ZAVPLMID& model, const ZAVBinary& rule)
+    {
+        m_pModels->Append(model);
+        m_pRules->Append(rule);
+    }
+
     const Operation& m_op;
-    Tables& m_tables;
-    Pairs& m_pairs;
+    Table<ZAVListValZAVPLMID>* m_pHolderTable;
+    Table<ZAVBinary>* m_pRuleTable;
+    ZAVListValZAVPLMID* m_pModels;
+    ZAVListValZAVBinary* m_pRules;
     HRESULT m_rc = S_OK;
 };
 
@@ -384,8 +393,8 @@ Pairs FindPairs(const Operation& op, const Side& side, const ZAVTime& date)
     PLMID2Record_Map_Visitor_MatchRules visitor(op, tables, pairs);
     op.Check(tables.holders.Visit(visitor), side.visitFailed);
     op.Check(visitor.Status(), side.visitFailed);
-    op.Info("nb dic = ", pairs.size());
-    op.Info("nb rules = ", pairs.size());
+    op.Info("nb dic = ", pairs.models.Size());
+    op.Info("nb rules = ", pairs.rules.Size());
     return pairs;
 }
 
@@ -394,36 +403,28 @@ Pairs FindPairs(const Operation& op, const Side& side, const ZAVTime& date)
 ZAVCfgModifiedCompositionBinaries ZAVCfgModifiedCompositionBinaries::OfProducts(const Operation& op,
                                                                                 const ZAVTime& date)
 {
-    return ZAVCfgModifiedCompositionBinaries(FindPairs(op, kChild, date));
+    return FindPairs(op, kChild, date);
 }
 
 ZAVCfgModifiedCompositionBinaries ZAVCfgModifiedCompositionBinaries::OfBuilds(const Operation& op, const ZAVTime& date)
 {
-    return ZAVCfgModifiedCompositionBinaries(FindPairs(op, kParent, date));
+    return FindPairs(op, kParent, date);
 }
 
-void ZAVCfgModifiedCompositionBinaries::AppendTo(ZAVListValZAVPLMID& models, ZAVListValZAVBinary& binaries) &&
-{
-    for (auto& [model, binary] : m_pairs) {
-        models.Append(model);
-        binaries.Append(std::move(binary));
-    }
-}
-
-void ZAVCfgModifiedCompositionBinaries::MergeInto(ZAVListValZAVPLMID& models, ZAVListValZAVBinary& binaries) &&
+void ZAVCfgModifiedCompositionBinaries::MergeInto(ZAVListValZAVPLMID& allModels, ZAVListValZAVBinary& allRules) const
 {
     platform::HashMap<ZAVPLMID, int> firstPositions;
-    for (int position = 1; position <= models.Size(); ++position) {
-        firstPositions.Insert(models[position], position);
+    for (int position = 1; position <= allModels.Size(); ++position) {
+        firstPositions.Insert(allModels[position], position);
     }
-    for (auto& [model, binary] : m_pairs) {
-        const int* first = firstPositions.Find(model);
-        if (first != nullptr && binaries[*first].IsEmpty()) {
-            binaries[*first] = std::move(binary);
-        } else if (first == nullptr || !binary.IsEmpty()) {
-            models.Append(model);
-            binaries.Append(std::move(binary));
-            firstPositions.Insert(model, models.Size());
+    for (int i = 1; i <= models.Size(); ++i) {
+        const int* first = firstPositions.Find(models[i]);
+        if (first != nullptr && allRules[*first].IsEmpty()) {
+            allRules[*first] = rules[i];
+        } else if (first == nullptr || !rules[i].IsEmpty()) {
+            allModels.Append(models[i]);
+            allRules.Append(rules[i]);
+            firstPositions.Insert(models[i], allModels.Size());
         }
     }
 }
