@@ -127,7 +127,7 @@ ZAVPLMIDHashTableVisitor::ZAVBehaviour ZAVCfgCriteriaMapVisitor::VisitImpl(const
         op.Value("iPLMID", id);
         op.Check(m_rc, "ERROR: an error already detected, quit Visitor... ");
         const PLMCfgInGuid key = KeyOf(op, id);
-        const Type type = Types(op, kVisitWording).Of(id);
+        const ZAVPLMType& type = TypeOf(op, kVisitWording, id);
 
         // Descriptions come first: a series value exists as soon as its relation has been met.
         bool isConsumed = m_withDescription && Describe(op, type, id, record);
@@ -143,7 +143,7 @@ ZAVPLMIDHashTableVisitor::ZAVBehaviour ZAVCfgCriteriaMapVisitor::VisitImpl(const
     }));
 }
 
-bool ZAVCfgCriteriaMapVisitor::Describe(const Operation& op, const Type& type, const ZAVPLMID& id,
+bool ZAVCfgCriteriaMapVisitor::Describe(const Operation& op, const ZAVPLMType& type, const ZAVPLMID& id,
                                         const ZAVIPLMRecordRead& record)
 {
     if (Inherits(type, m_pEntityProducts)) {
@@ -163,7 +163,7 @@ bool ZAVCfgCriteriaMapVisitor::Describe(const Operation& op, const Type& type, c
     return false;
 }
 
-bool ZAVCfgCriteriaMapVisitor::Create(const Operation& op, const Type& type, const ZAVPLMID& id,
+bool ZAVCfgCriteriaMapVisitor::Create(const Operation& op, const ZAVPLMType& type, const ZAVPLMID& id,
                                       const ZAVIPLMRecordRead& record)
 {
     const auto createSeriesValue = [&](SeriesKind plain, SeriesKind tree) {
@@ -243,7 +243,7 @@ HRESULT ZAVCfgCriteriaMapVisitor::CreateMilestonesTrack(const ZAVPLMID& id, cons
         op.Value("iPLMID", id);
         const Record relation(op, kWording, record);
         const ZAVPLMID from = relation.End(A_from);
-        if (!Inherits(Types(op, kWording).Of(from), m_pModelPLMType)) {
+        if (!Inherits(TypeOf(op, kWording, from), m_pModelPLMType)) {
             return S_FALSE;
         }
         const ZAVPLMID track = relation.End(A_to);

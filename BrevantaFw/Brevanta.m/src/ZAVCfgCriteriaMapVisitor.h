@@ -17,9 +17,9 @@ private:
     ZAVBehaviour VisitImpl(const ZAVPLMID& id, const ZAVIPLMRecordRead& record) override;
 
     // Each tells whether it has consumed the record.
-    bool Describe(const support::Operation& op, const support::Type& type, const ZAVPLMID& id,
+    bool Describe(const support::Operation& op, const ZAVPLMType& type, const ZAVPLMID& id,
                   const ZAVIPLMRecordRead& record);
-    bool Create(const support::Operation& op, const support::Type& type, const ZAVPLMID& id,
+    bool Create(const support::Operation& op, const ZAVPLMType& type, const ZAVPLMID& id,
                 const ZAVIPLMRecordRead& record);
 
     HRESULT CreateConfigFeature(const ZAVPLMID& id, const ZAVIPLMRecordRead& record);

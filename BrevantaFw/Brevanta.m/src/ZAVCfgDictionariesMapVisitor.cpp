@@ -57,7 +57,7 @@ bool ZAVCfgDictionariesMapVisitor::Dispatch(const Operation& op, const ZAVPLMID&
         op.Info("EE dictinary is already created");
         return false;
     }
-    const Type type = Types(op, kWording).Of(id);
+    const ZAVPLMType& type = TypeOf(op, kWording, id);
     op.Require(m_pModelPLMType, "ERROR: No Model PLMtype");
 
     if (Inherits(type, m_pModelPLMType)) {

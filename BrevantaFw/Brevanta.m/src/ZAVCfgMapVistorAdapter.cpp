@@ -59,6 +59,16 @@ void ZAVCfgMapVisitorAdapter::Consume(const ZAVPLMID& id)
     }
 }
 
+const ZAVPLMType& ZAVCfgMapVisitorAdapter::TypeOf(const Operation& op, const Wording& wording, const ZAVPLMID& id,
+                                                  Here here)
+{
+    Type& type = m_typesMet[id.Target().type];
+    if (!type) {
+        type = Types(op, wording).Of(id, here);
+    }
+    return *type;
+}
+
 Record ZAVCfgMapVisitorAdapter::RecordOf(const Operation& op, const Wording& wording, const ZAVPLMID& id,
                                          Message absent, const char* failed) const
 {

@@ -40,6 +40,10 @@ protected:
     /// Keeps the record from the later passes.
     void Consume(const ZAVPLMID& id);
 
+    /// The type of an object. A walk meets many objects of few types, and asks the platform once for each type.
+    const ZAVPLMType& TypeOf(const support::Operation& op, const support::Wording& wording, const ZAVPLMID& id,
+                             support::Here here = {});
+
     /// The record of another object, which must be in the table.
     support::Record RecordOf(const support::Operation& op, const support::Wording& wording, const ZAVPLMID& id,
                              support::Message absent, const char* failed = nullptr) const;
@@ -70,4 +74,7 @@ protected:
     ZAVPLMIDHashTable* m_pRecordTable;
     ZAVListValZAVPLMID* m_pProcessedIds;
     HRESULT m_rc = S_OK;
+
+private:
+    platform::HashMap<const platform::TypeInfo*, support::Type> m_typesMet;
 };

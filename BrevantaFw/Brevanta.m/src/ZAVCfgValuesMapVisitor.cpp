@@ -44,7 +44,7 @@ ZAVPLMIDHashTableVisitor::ZAVBehaviour ZAVCfgValuesMapVisitor::VisitImpl(const Z
     return Conclude(Traced(s_trace, kSignature, StatusLine::Omitted, [&](const Operation& op) {
         op.Value("iPLMID", id);
         op.Check(GetRC(), "init failed");
-        const Type type = Types(op, kWording).Of(id);
+        const ZAVPLMType& type = TypeOf(op, kWording, id);
         if (Inherits(type, m_pConfigurationItemPLMType)) {
             op.Check(CreateMilestone(record), "ERROR: CreateMilestone FAILED.");
         } else if (Inherits(type, m_pRelConfigurationOptionsPLMType)) {

@@ -70,9 +70,9 @@ bool IsKindOf(const Subject& subject, const ZAVPLMTypeH& kind)
 }
 
 /// The same for types that were looked up. Nothing is of a null kind.
-inline bool Inherits(const Type& type, const Type& kind)
+inline bool Inherits(const ZAVPLMType& type, const Type& kind)
 {
-    return type->InheritsFrom(kind.get()) == S_OK;
+    return type.InheritsFrom(kind.get()) == S_OK;
 }
 
 /// The same question put to the dictionary by name, which can fail.
