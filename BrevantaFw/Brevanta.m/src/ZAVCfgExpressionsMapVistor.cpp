@@ -18,7 +18,7 @@ struct ZAVCfgExpressionsMapVisitor::Links {
         };
         for (const auto& [name, list] : kRoles) {
             if (role == name) {
-                (this->*list).Append({relation.target, static_cast<double>(relation.data->GetPosition())});
+                (this->*list).Append(relation.target, relation.data->GetPosition());
             }
         }
     }
@@ -92,7 +92,7 @@ public:
     }
 
     /// Adds the evaluator objects of the links' targets, in the order of their positions.
-    void Resolve(ZAVListPtrZAVCfgSRLinkData& links, void (Data::*add)(PLMCfgInObject*), Message absent,
+    void Resolve(ZAVListPtrZAVCfgSRLinkData& links, void (Data::*add)(PLMCfgInObject*), const Message& absent,
                  LinkLine line = LinkLine::None)
     {
         links.Sort();
@@ -214,7 +214,7 @@ void ReadPaths(const Operation& op, const Record& changeAction, ZAVListPtrZAVCfg
         op.Check(path.GetAttrValue(A_DependencyIndex, index), "ERROR: GetAttrValue failed ", A_DependencyIndex);
         op.Count("pos", index.AsDouble());
         op.Info(isModel ? "Model" : "Crit�re");
-        (isModel ? models : criteria).Append({target, index.AsDouble()});
+        (isModel ? models : criteria).Append(target, index.AsDouble());
     }
 }
 

@@ -26,6 +26,13 @@ int ZAVCfgSRLinkData::AscendingSRPositionOrderCompare(const ZAVCfgSRLinkData* fi
     return order;
 }
 
+void ZAVListPtrZAVCfgSRLinkData::Append(const ZAVPLMID& target, double position)
+{
+    constexpr std::size_t kUsualLength = 8;
+    m_links.reserve(kUsualLength);
+    m_links.emplace_back(target, position);
+}
+
 void ZAVListPtrZAVCfgSRLinkData::Sort()
 {
     const auto precedes = [](const ZAVCfgSRLinkData& first, const ZAVCfgSRLinkData& second) {

@@ -19,7 +19,7 @@ public:
 /// The links of one role.
 class ZAVListPtrZAVCfgSRLinkData {
 public:
-    void Append(ZAVCfgSRLinkData link) { m_links.push_back(std::move(link)); }
+    void Append(const ZAVPLMID& target, double position);
     /// By ascending position. Links of equal position keep their order.
     void Sort();
 

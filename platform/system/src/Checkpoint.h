@@ -8,24 +8,42 @@ namespace platform {
 
 extern std::atomic<CallProbe*> g_callProbe;
 
+/// The status that a spoilt call must return at once. Unlike a std::optional it stays in registers, which keeps an idle
+/// checkpoint at one load.
+struct Interception {
+    static Interception By(CallProbe* probe, std::string_view call, std::string_view subject, bool givesPointer)
+    {
+        if (probe == nullptr) [[likely]] {
+            return {};
+        }
+        const std::optional<HRESULT> fault = probe->Pass(call, subject, givesPointer);
+        return {fault.has_value(), fault.value_or(S_OK)};
+    }
+
+    explicit operator bool() const { return isSpoilt; }
+    HRESULT operator*() const { return status; }
+    HRESULT value_or(HRESULT otherwise) const { return isSpoilt ? status : otherwise; }
+
+    bool isSpoilt = false;
+    HRESULT status = S_OK;
+};
+
 /// The first statement of every call that can fail:
 ///
 ///     if (const auto fault = Checkpoint("SetLevel")) {
 ///         return *fault;
 ///     }
-inline std::optional<HRESULT> Checkpoint(std::string_view call, std::string_view subject = {})
+inline Interception Checkpoint(std::string_view call, std::string_view subject = {})
 {
-    CallProbe* probe = g_callProbe.load(std::memory_order_relaxed);
-    return probe == nullptr ? std::nullopt : probe->Pass(call, subject, false);
+    return Interception::By(g_callProbe.load(std::memory_order_relaxed), call, subject, false);
 }
 
 /// The same for a call that hands out a pointer, which starts as null.
 template <class T>
-std::optional<HRESULT> Checkpoint(T*& result, std::string_view call, std::string_view subject = {})
+Interception Checkpoint(T*& result, std::string_view call, std::string_view subject = {})
 {
     result = nullptr;
-    CallProbe* probe = g_callProbe.load(std::memory_order_relaxed);
-    return probe == nullptr ? std::nullopt : probe->Pass(call, subject, true);
+    return Interception::By(g_callProbe.load(std::memory_order_relaxed), call, subject, true);
 }
 
 /// The whole of a call that only creates an object for its caller.

@@ -2,7 +2,7 @@
 
 namespace support {
 
-PLMCfgInGuid KeyOf(const Operation& op, const ZAVPLMID& object, Message failed)
+PLMCfgInGuid KeyOf(const Operation& op, const ZAVPLMID& object, const Message& failed)
 {
     PLMCfgInGuid key;
     op.Check(ZAVCfgBasicInfraServices::GenerateUuidFromPLMPhysicalId(object, key),

@@ -9,7 +9,7 @@
 namespace support {
 
 /// The key by which the core knows an object.
-PLMCfgInGuid KeyOf(const Operation& op, const ZAVPLMID& object, Message failed = {});
+PLMCfgInGuid KeyOf(const Operation& op, const ZAVPLMID& object, const Message& failed = {});
 
 inline PLMCfgInString CoreText(const ZAVUnicodeString& text)
 {

@@ -57,21 +57,16 @@ void ZAVCfgStatusName(PLMCfgInTraceClass& trace, HRESULT status)
     trace << " Unknown HRESULT (" << static_cast<long>(status) << ")";
 }
 
-ZAVCfgTraceScope::ZAVCfgTraceScope(PLMCfgInTraceClass& trace, const char* signature, support::Here here)
-    : m_trace(trace), m_entryLine(here.line)
+void ZAVCfgTraceScope::Enter(const char* signature, const char* file) const
 {
-    if (m_trace.IsActivated()) {
-        m_trace.SetMethod(signature);
-        m_trace.beginTrace(kEntryLevel).endTraceWithLineNumber(kEntryLevel, m_entryLine, BaseName(here.file));
-    }
+    m_trace.SetMethod(signature);
+    m_trace.beginTrace(kEntryLevel).endTraceWithLineNumber(kEntryLevel, m_entryLine, BaseName(file));
 }
 
-ZAVCfgTraceScope::~ZAVCfgTraceScope()
+void ZAVCfgTraceScope::Leave() const
 {
-    if (m_trace.IsActivated()) {
-        m_trace.beginTrace(kLeaveLevel).endTraceWithLineNumber(kLeaveLevel, m_entryLine, nullptr);
-        m_trace.RemoveMethod();
-    }
+    m_trace.beginTrace(kLeaveLevel).endTraceWithLineNumber(kLeaveLevel, m_entryLine, nullptr);
+    m_trace.RemoveMethod();
 }
 
 namespace support {

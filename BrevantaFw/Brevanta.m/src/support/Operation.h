@@ -14,12 +14,28 @@ void ZAVCfgStatusName(PLMCfgInTraceClass& trace, HRESULT status);
 /// Writes the entry line of an operation and, on every way out of it, the leave line.
 class ZAVCfgTraceScope {
 public:
-    ZAVCfgTraceScope(PLMCfgInTraceClass& trace, const char* signature, support::Here here = {});
+    ZAVCfgTraceScope(PLMCfgInTraceClass& trace, const char* signature, support::Here here = {})
+        : m_trace(trace), m_entryLine(here.line)
+    {
+        if (m_trace.IsActivated()) {
+            Enter(signature, here.file);
+        }
+    }
+
     ZAVCfgTraceScope(const ZAVCfgTraceScope&) = delete;
     ZAVCfgTraceScope& operator=(const ZAVCfgTraceScope&) = delete;
-    ~ZAVCfgTraceScope();
+
+    ~ZAVCfgTraceScope()
+    {
+        if (m_trace.IsActivated()) {
+            Leave();
+        }
+    }
 
 private:
+    void Enter(const char* signature, const char* file) const;
+    void Leave() const;
+
     PLMCfgInTraceClass& m_trace;
     int m_entryLine;
 };
@@ -39,7 +55,7 @@ public:
     bool Tracing() const { return m_trace.IsActivated() != 0; }
 
     template <class... Pieces>
-    void Info(Message start, const Pieces&... pieces) const
+    void Info(const Message& start, const Pieces&... pieces) const
     {
         if (Tracing()) {
             Line(start, pieces...);
@@ -48,20 +64,20 @@ public:
 
     /// label = [value]
     template <class Piece>
-    void Value(Message label, const Piece& value) const
+    void Value(const Message& label, const Piece& value) const
     {
         Info(label, " = [", value, "]");
     }
 
     /// label = 3
     template <class Number>
-    void Count(Message label, Number count) const
+    void Count(const Message& label, Number count) const
     {
         Info(label, " = ", count);
     }
 
     /// label = TRUE
-    void Flag(Message label, bool flag) const { Info(label, flag ? " = TRUE" : " = FALSE"); }
+    void Flag(const Message& label, bool flag) const { Info(label, flag ? " = TRUE" : " = FALSE"); }
 
     /// rc = S_OK
     void Status(HRESULT status, Here here = {}) const;
@@ -71,7 +87,7 @@ public:
     // Lines written with tracing off too.
 
     template <class... Pieces>
-    void Line(Message start, const Pieces&... pieces) const
+    void Line(const Message& start, const Pieces&... pieces) const
     {
         Begin();
         Put(start.text);
@@ -81,7 +97,7 @@ public:
 
     /// The two error lines; the operation goes on.
     template <class... Pieces>
-    void Error(Message message, const Pieces&... pieces) const
+    void Error(const Message& message, const Pieces&... pieces) const
     {
         Line(message.Saying(PLMCfgInTraceClass::GetError()));
         Line(message.Saying(PLMCfgInTraceClass::GetErrorIndent()), message.text, pieces...);
@@ -90,7 +106,7 @@ public:
     // Failing steps: each writes the two error lines and leaves the body of the operation.
 
     template <class... Pieces>
-    [[noreturn]] void Fail(HRESULT status, Message message, const Pieces&... pieces) const
+    [[noreturn]] void Fail(HRESULT status, const Message& message, const Pieces&... pieces) const
     {
         Error(message, pieces...);
         Leave(status);
@@ -101,7 +117,7 @@ public:
 
     /// Fails with a negative status, and returns any other.
     template <class... Pieces>
-    HRESULT Check(HRESULT status, Message message, const Pieces&... pieces) const
+    HRESULT Check(HRESULT status, const Message& message, const Pieces&... pieces) const
     {
         if (FAILED(status)) {
             Fail(status, message, pieces...);
@@ -111,7 +127,7 @@ public:
 
     /// Fails with E_FAIL unless the pointer is set or the test holds.
     template <class Test, class... Pieces>
-    void Require(const Test& test, Message message, const Pieces&... pieces) const
+    void Require(const Test& test, const Message& message, const Pieces&... pieces) const
     {
         if (!test) {
             Fail(E_FAIL, message, pieces...);

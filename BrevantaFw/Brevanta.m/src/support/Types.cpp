@@ -97,7 +97,7 @@ bool Types::Supports(const ZAVIAdpPLMIdentificator_var& object, const ZAVIType_v
 }
 
 bool IsOfType(const Operation& op, const ZAVPLMID& object, const char* name, ZAVPLMTypeId_Classification classification,
-              Message failed)
+              const Message& failed)
 {
     unsigned char isOfType = 0;
     op.Check(ZAVCfgDictionaryServices::IsPLMIDOfType(object, name, classification == ARelation, isOfType), failed);

@@ -77,6 +77,6 @@ inline bool Inherits(const ZAVPLMType& type, const Type& kind)
 
 /// The same question put to the dictionary by name, which can fail.
 bool IsOfType(const Operation& op, const ZAVPLMID& object, const char* name, ZAVPLMTypeId_Classification classification,
-              Message failed);
+              const Message& failed);
 
 } // namespace support
