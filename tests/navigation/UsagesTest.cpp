@@ -195,8 +195,9 @@ TEST_F(Usages, EveryPositionOfAnInstanceGetsItsFlag)
 {
     const ZAVPLMID missing(ZAVPLMID_Simple{{{1}}, ZAVPLMTypeId_CoreInstance.Info()});
     ZAVListValZAVBoolean flags = {1};
-    EXPECT_EQ(UsageAccess::HasConfiguration({missing, usesRed, plain, usesRed, usesBasic}, flags), S_OK);
-    EXPECT_THAT(flags, ElementsAre(0, 1, 0, 1, 1));
+    const ZAVPLMID occurrence = ZAVPLMID::Through({owner}, usesRed);
+    EXPECT_EQ(UsageAccess::HasConfiguration({missing, usesRed, plain, usesRed, usesBasic, occurrence}, flags), S_OK);
+    EXPECT_THAT(flags, ElementsAre(0, 1, 0, 1, 1, 0));
 
     repository.MarkUnreadable(plain, "Locked");
     EXPECT_EQ(UsageAccess::HasConfiguration({usesRed, plain}, flags), E_ACCESSDENIED);

@@ -28,6 +28,6 @@ public:
                                      ZAVListPtrZAVIPLMRecordRead& out_records);
 
     /// Replaces the list's content with A_Y_hasConfigStaticMapping of each instance, position for position; false for
-    /// an instance that the repository lacks. A failure leaves the list empty.
+    /// a complex identifier and for an instance that the repository lacks. A failure leaves the list empty.
     static HRESULT HasConfiguration(const ZAVListValZAVPLMID& in_instances, ZAVListValZAVBoolean& out_flags);
 };

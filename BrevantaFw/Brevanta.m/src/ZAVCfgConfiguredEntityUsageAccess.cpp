@@ -161,15 +161,17 @@ HRESULT ZAVCfgConfiguredEntityUsageAccess::HasConfiguration(const ZAVListValZAVP
         const Query query(op, kWording);
         query.Mode(OwnAttributes).Select(instance, A_Y_hasConfigStaticMapping).Treat(in_instances);
 
-        ZAVOmxOHMap<ZAVPLMID, unsigned char> flags;
+        // A record's identifier is simple, so its physical part is key enough, at a third of the size.
+        ZAVOmxOHMap<platform::PhysicalId, unsigned char> flags;
         for (const Record& record : query.Run()) {
             unsigned char flag = 0;
             op.Check(record.ReadAttributes()->GetBooleanValue(A_Y_hasConfigStaticMapping, flag),
                      "ERROR: GetBooleanValue FAILED.");
-            flags[record.Id()] = flag;
+            flags[record.Id().Target().physicalId] = flag;
         }
         for (const ZAVPLMID& id : in_instances) {
-            out_flags.Append(flags[id]);
+            const bool isSimple = id.Size() == 1;
+            out_flags.Append(isSimple ? flags[id.Target().physicalId] : 0);
         }
         return S_OK;
     });
