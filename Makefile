@@ -7,7 +7,7 @@ PACKAGES_release :=
 PACKAGES_debug := libgtest-dev libgmock-dev
 PACKAGES_asan := $(PACKAGES_debug)
 PACKAGES_tsan := $(PACKAGES_debug)
-PACKAGES_bench := libbenchmark-dev
+PACKAGES_bench := libbenchmark-dev python3
 
 .PHONY: run test sanitize bench lint format install-check clean
 .NOTPARALLEL:
@@ -21,6 +21,7 @@ sanitize: test-asan test-tsan
 
 bench: build-bench
 	build/bench/bin/brevanta_bench --benchmark_out=build/bench.json --benchmark_out_format=json $(BENCH_FLAGS)
+	@tools/bench-ratios build/bench.json
 
 lint: configure-debug
 	@tools/install-packages clang-format clang-tidy
@@ -37,6 +38,7 @@ install-check: build-release
 	cmake -S example -B build/consumer -G Ninja -DCMAKE_PREFIX_PATH=$(CURDIR)/build/installed
 	cmake --build build/consumer -j $(JOBS)
 	build/consumer/brevanta_example >/dev/null
+	build/consumer/readme_example
 
 clean:
 	rm -rf build
