@@ -119,18 +119,23 @@ double BytesInUse()
     return static_cast<double>(heap.uordblks + heap.hblkhd);
 }
 
-/// One iteration fetches a cache and frees it.
+double BytesOfCache(const LargeProduct& product)
+{
+    const double before = BytesInUse();
+    const auto cache = product.Fetch();
+    return BytesInUse() - before;
+}
+
+/// One iteration fetches a cache and frees it. The fetch that is weighed comes first, and so also takes the page faults
+/// of a heap that was never used.
 void FetchEffectivityData(benchmark::State& state)
 {
     const LargeProduct product(SizeOf(state));
+    state.counters["bytes_per_item"] = BytesOfCache(product) / SizeOf(state);
     for (auto _ : state) {
         ExpectEffectivity(*product.Fetch(), product.instances[SizeOf(state)]);
     }
     ReportPerItem(state, SizeOf(state));
-
-    const double bytesBefore = BytesInUse();
-    const auto cache = product.Fetch();
-    state.counters["bytes_per_item"] = (BytesInUse() - bytesBefore) / SizeOf(state);
 }
 BENCHMARK(FetchEffectivityData)->Apply(BothSizes);
 
