@@ -43,6 +43,11 @@ TEST_F(GetDependencies, GivesEachPositionItsExpressionAlsoForAnInstanceListedTwi
 
     EXPECT_EQ(Of({second, assembly.saddle, first, second}), S_OK);
     EXPECT_THAT(expressions, ElementsAre(ofSecond, ZAVUnicodeString(), ofFirst, ofSecond));
+
+    models = {first};
+    EXPECT_EQ(Of(models), S_OK);
+    EXPECT_THAT(models, ElementsAre(first, catalogue.model));
+    EXPECT_THAT(expressions, ElementsAre(ofFirst)) << "neither earlier texts nor one for the appended model";
 }
 
 TEST_F(GetDependencies, AppendsWhatTheEffectivitiesPointAtOnceEach)

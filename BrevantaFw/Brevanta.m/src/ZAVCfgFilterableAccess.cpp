@@ -512,11 +512,11 @@ EffectivityTypes LookUpEffectivityTypes(const Operation& op)
             types.Entity(entity_Model, "ERROR: pTypeModel is a NULL pointer")};
 }
 
-void AppendReadable(const Operation& op, const Query& query, ZAVListValZAVPLMID& objects)
+void AppendReadable(const Operation& op, const Query& query, ZAVListValZAVPLMID& objects, Here here = {})
 {
-    for (const Record& record : query.Run(ErrorRecords::Skip)) {
-        const ZAVPLMID id = record.Id();
-        op.Value("plmid", id);
+    for (const Record& record : query.Run(ErrorRecords::Skip, here)) {
+        const ZAVPLMID id = record.Id(here);
+        op.Value({"plmid", here}, id);
         objects.Append(id);
     }
 }
@@ -604,7 +604,8 @@ HRESULT ZAVCfgFilterableAccess::GetDependencies(const ZAVListValZAVPLMID& in_ins
         "long __cdecl ZAVCfgFilterableAccess::GetDependencies(const class ZAVListValZAVPLMID &,class ZAVListValZAVUnicodeString &,class ZAVListValZAVPLMID &,class ZAVListValZAVPLMID &,class ZAVListValZAVPLMID &)";
     Dependencies dependencies{out_criteriaModels, out_expressionCriteria, out_impactingCriteria};
     const HRESULT status = Traced(s_trace, kSignature, StatusLine::Written, [&](const Operation& op) {
-        op.Count("nbInst", in_instances.Size());
+        const int count = in_instances.Size(); // the list may be one of those that grow
+        op.Count("nbInst", count);
         out_expressions.RemoveAll();
         RequireCoreInstances(op, in_instances);
         for (const ZAVPLMID& instance : in_instances) {
@@ -613,8 +614,8 @@ HRESULT ZAVCfgFilterableAccess::GetDependencies(const ZAVListValZAVPLMID& in_ins
         for (const Record& effectivity : QueryEffectivities(op, in_instances)) {
             dependencies.Read(op, effectivity);
         }
-        for (const ZAVPLMID& instance : in_instances) {
-            out_expressions.Append(dependencies.expressionOf[instance]);
+        for (int position = 1; position <= count; ++position) {
+            out_expressions.Append(dependencies.expressionOf[in_instances[position]]);
         }
         return S_OK;
     });
