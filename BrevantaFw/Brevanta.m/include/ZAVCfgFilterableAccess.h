@@ -87,8 +87,9 @@ public:
     /// Compares the handler's expression with the effectivity of each instance, both read in the view. Empties the
     /// results, then gives one for each instance, in their order: 1 where the test holds, else 0.
     ///
-    /// S_OK; E_FAIL for an unknown test or a handler without an expression; else the status of the failing step. After
-    /// a failure the results are empty.
+    /// S_OK; E_FAIL for an unknown test, a handler without an expression, or expressions too intricate to compare;
+    /// E_INVALIDARG for an unknown view or an object that is no instance; else the status of the failing step. After a
+    /// failure the results are empty.
     static HRESULT CompareEffectivity(EffectivityComparisonTest in_test, ZAVCfgEffectivityExpressionHandler& in_handler,
                                       const ZAVListValZAVPLMID& in_instances, ZAVRawCollint& out_results,
                                       ZAVCfgEffectivityView in_view);
@@ -111,8 +112,9 @@ public:
     /// for each input, in their order: the stored expression, or the empty text where the effectivity is missing or
     /// unreadable. The other lists are appended to and, once an effectivity was read, hold each object once.
     ///
-    /// S_OK; E_INVALIDARG when an input is no instance; E_FAIL when one of the effectivities also filters an object
-    /// that is not among the inputs; else the status of the failing step. A failure leaves `out_expressions` empty.
+    /// S_OK; E_INVALIDARG when an input is no instance; E_FAIL when one of the effectivities filters an object whose
+    /// identifier is not among the inputs (a complex identifier does not stand for the simple one); else the
+    /// status of the failing step. A failure leaves `out_expressions` empty, and what the other lists got stays.
     static HRESULT GetDependencies(const ZAVListValZAVPLMID& in_instances, ZAVListValZAVUnicodeString& out_expressions,
                                    ZAVListValZAVPLMID& out_criteriaModels, ZAVListValZAVPLMID& out_expressionCriteria,
                                    ZAVListValZAVPLMID& out_impactingCriteria);

@@ -15,7 +15,8 @@ public:
     /// Appends the named attributes and their values to each element, whose `plmid` names the model, in one query. An
     /// element whose model is not in the repository stays as it is, and pairs appended before a failure stay.
     ///
-    /// S_OK; E_INVALIDARG also without names; E_FAIL when a model lacks one of the attributes.
+    /// S_OK; E_INVALIDARG also without names; E_FAIL when a model lacks one of the attributes, or is named by a
+    /// complex identifier.
     static HRESULT GetAttributes(const ZAVListValZAVUnicodeString& in_attributes,
                                  std::vector<ZAVCfgDictionaryInfo>& io_models);
     /// The same on a list, which a failure leaves unchanged.
@@ -27,9 +28,10 @@ public:
     /// (CfgCriteria_ProductState, CfgCriteria_ManufPlan, CfgCriteria_Unit), and a model whose three are empty gets no
     /// entry. Entries that the map holds stay as they are, and so do those added before a failure.
     ///
-    /// A model is read once in the life of the module; later changes to it are not seen.
+    /// A model is read once in the life of the module; later changes to it are not seen. One whose extension cannot be
+    /// read gets no entry, and is asked for again by the next call.
     ///
-    /// S_OK; S_FALSE on a platform without frozen filters.
+    /// S_OK; S_FALSE on a platform without frozen filters; E_FAIL when a model's extension lacks one of the three.
     static HRESULT GetFilters(ZAVListValZAVPLMID in_models,
                               std::map<PLMCfgInString, std::vector<PLMCfgInString>>& out_filters,
                               const ZAVRawCollint& in_kinds);

@@ -74,11 +74,11 @@ ZAVBinary ReadCompiledForm(const Operation& op, const ZAVPLMID& configuration)
     query.Select(type, storage.attribute);
 
     Records records = query.Run();
-    const auto first = records.begin();
-    if (first == records.end()) {
+    const std::optional<Record> record = records.First();
+    if (!record) {
         return {};
     }
-    ZAVBinary form = storage.read(op, (*first).ReadAttributes(), storage.attribute);
+    ZAVBinary form = storage.read(op, record->ReadAttributes(), storage.attribute);
     op.Value("(*pCompiledExprBinary)", [&] { return ZAVCfgTypesConversionServices::ConvertBinaryToString(form); });
     return form;
 }

@@ -43,23 +43,24 @@ void RequireModel(const Operation& op, const ZAVPLMID& object, const ZAVPLMTypeH
     }
 }
 
-Type ModelType(const Operation& op)
+Type ModelType(const Operation& op, Here here = {})
 {
     return Types(op, kWording)
-        .Entity(entity_Model, "ERROR: pEntityModel_PLMType is a NULL pointer", "ERROR: GetERPLMType Model FAILED.");
+        .Entity(entity_Model, {"ERROR: pEntityModel_PLMType is a NULL pointer", here},
+                "ERROR: GetERPLMType Model FAILED.");
 }
 
-void TraceName(const Operation& op, const Attributes& attributes)
+void TraceName(const Operation& op, const Attributes& attributes, Here here = {})
 {
     if (op.Tracing()) {
-        op.Value("name", attributes.Text(A_name));
+        op.Value({"name", here}, attributes.Text(A_name, {nullptr, here}));
     }
 }
 
-void TraceName(const Operation& op, const Record& record)
+void TraceName(const Operation& op, const Record& record, Here here = {})
 {
     if (op.Tracing()) {
-        TraceName(op, record.ReadAttributes());
+        TraceName(op, record.ReadAttributes({nullptr, here}), here);
     }
 }
 
@@ -270,7 +271,8 @@ struct ContentKind {
     bool isFound = false;
 };
 
-/// The kinds in the order in which they are reported, each marked if a record is of it. No object is of two of them.
+/// The kinds in the order in which they are reported, each marked if a record is of it; none for an empty set. No
+/// object is of two of them.
 std::vector<ContentKind> FindKinds(const Operation& op, const ZAVIPLMCompRecordReadSet& content)
 {
     std::vector<ContentKind> kinds = {

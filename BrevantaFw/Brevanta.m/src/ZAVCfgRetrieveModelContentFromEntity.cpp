@@ -26,13 +26,13 @@ Query OpenNavigation(const Operation& op, const Wording& wording)
 }
 
 /// Runs a query, and traces why if it fails.
-void RunInto(const Operation& op, const Query& query, ZAVIPLMCompRecordReadSet*& records)
+void RunInto(const Operation& op, const Query& query, ZAVIPLMCompRecordReadSet*& records, Here here = {})
 {
     const HRESULT status = query.Submit(records);
     if (FAILED(status)) {
-        TraceErrorStack(op);
+        TraceErrorStack(op, here);
     }
-    query.Accept(status, records);
+    query.Accept(status, records, here);
 }
 
 /// A query that is built from tables. Once constructed it lacks only its criteria.
