@@ -23,7 +23,7 @@ using PublicationStatus = PLMCfgEePredefEff::PublicationStatus;
 struct LinkedForm {
     ZAVBinary bytes;
     std::vector<ZAVPLMID> models;
-    std::vector<ZAVPLMID> criteria; ///< options, product states, manufacturing plans and milestones
+    std::vector<ZAVPLMID> criteria; ///< options, product states, manufacturing plans, milestones and whole tracks
     std::vector<ZAVPLMID> impactingCriteria;
     std::vector<ZAVPLMID> inheritedEffectivities;
     std::vector<ZAVPLMID> inheritedModels;

@@ -220,7 +220,12 @@ Expression Value(const ZAVPLMID& model, SeriesKind kind, const SeriesValue& valu
 
 Expression Milestones(const ZAVPLMID& model, const ZAVPLMID& track, const SeriesValue& from, const SeriesValue& to)
 {
-    return RangeLeaf({.kind = Kind::Milestone, .isTree = true, .group = Name(track)}, model, from, to);
+    Expression range = RangeLeaf({.kind = Kind::Milestone, .isTree = true, .group = Name(track)}, model, from, to);
+    if (from.id.IsNull() && to.id.IsNull()) {
+        // A fetch comes to the track through a milestone, and here there is none.
+        range.links.push_back({&LinkedForm::criteria, track});
+    }
+    return range;
 }
 
 Expression Units(const ZAVPLMID& model, std::optional<std::int64_t> from, std::optional<std::int64_t> to)
