@@ -91,11 +91,10 @@ public:
         m_op.Require(m_data->m_pCompiledBuffer, null);
     }
 
-    /// Adds the evaluator objects of the links' targets, in the order of their positions.
-    void Resolve(ZAVListPtrZAVCfgSRLinkData& links, void (Data::*add)(PLMCfgInObject*), const Message& absent,
+    /// Adds the evaluator objects of the links' targets.
+    void Resolve(const ZAVListPtrZAVCfgSRLinkData& links, void (Data::*add)(PLMCfgInObject*), const Message& absent,
                  LinkLine line = LinkLine::None)
     {
-        links.Sort();
         for (const ZAVCfgSRLinkData& link : links) {
             if (line == LinkLine::Target) {
                 m_op.Value(absent.Saying("(*(pCur->m_pID))"), link.m_id);
@@ -133,6 +132,14 @@ private:
     ZAVCfgExpressionCacheImpl& m_cache;
     std::unique_ptr<Data> m_data = std::make_unique<Data>();
 };
+
+/// The compiled bytes name their objects by their places in the sorted lists.
+void SortByPosition(std::initializer_list<ZAVListPtrZAVCfgSRLinkData*> lists)
+{
+    for (ZAVListPtrZAVCfgSRLinkData* links : lists) {
+        links->Sort();
+    }
+}
 
 HRESULT LeaveCriteria(const Operation& op, Here here = {})
 {
@@ -281,6 +288,7 @@ HRESULT ZAVCfgExpressionsMapVisitor::CreateApplicabilityData(const ZAVPLMID& id,
             const SemanticRelation relation = applicability.Relation(position);
             links.Add(RoleIdOf(op, relation), relation);
         }
+        SortByPosition({&links.models, &links.criteria, &links.impacting});
         AnticipateChanges(op, links.impacting);
         data.Resolve(links.models, &Data::addCriteriaEeModel, kTargetNull);
         data.Resolve(links.criteria, &Data::addExprCriteria, kTargetNull, LinkLine::Target);
@@ -356,6 +364,7 @@ HRESULT ZAVCfgExpressionsMapVisitor::CreateChangeActionData(const ZAVPLMID& id, 
         }
         Links links;
         ReadPaths(op, changeAction, links.models, links.criteria);
+        SortByPosition({&links.models, &links.criteria});
         data.AddDate();
         op.Info("nb Models = ", links.models.Size());
         data.Resolve(links.models, &Data::addCriteriaEeModel, kTargetNull, LinkLine::Key);
@@ -401,6 +410,7 @@ HRESULT ZAVCfgExpressionsMapVisitor::CreateEffectivityData(const ZAVPLMID& id, c
         DataAssembly data(op, m_cacheImpl);
         data.SetBytes(*ExpressionOf(op, attributes, kNull), kNull);
         Links links = ReadEffectivityLinks(op, key, effectivity);
+        SortByPosition({&links.models, &links.criteria, &links.impacting, &links.inherited, &links.inheritedModels});
         data.Resolve(links.models, &Data::addCriteriaEeModel, "ERROR: pInObject is a NULL pointer");
         data.Resolve(links.criteria, &Data::addExprCriteria, "ERROR: pEEObject is a NULL pointer", LinkLine::Target);
         data.Resolve(links.impacting, &Data::addExprImpactingCriteria, "ERROR: GetEEObject FAILED.", LinkLine::Target);
