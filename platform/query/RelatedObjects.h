@@ -9,7 +9,9 @@
 /// - each effectivity with its instance, the context of that instance's owner and the models attached to it;
 /// - each applicability with the change that owns it, and each change action;
 /// - the models, criteria, changes and inherited effectivities that any of these names;
-/// - the relations and objects that lead from each criterion to its feature or its model.
+/// - the relations and objects that lead from each criterion to its feature or its model. A product state is
+///   tied to its model by rel_Products alone, and a plan to its master by rel_ManagedSeries alone: a main product or a
+///   root plan needs that relation too if expressions are to name it.
 class ZAVCfgRetrieveExpressionRelatedObjects {
 public:
     /// Starts from the effectivities of the instances. Descriptions add the relations that offer each feature.

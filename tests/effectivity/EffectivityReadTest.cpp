@@ -1,6 +1,7 @@
 #include "harness/EffectivityReads.h"
 
 #include "ZAVCfgChangeNavServices.h"
+#include "core/Conversions.h"
 #include "system/LiveObject.h"
 
 #include <sstream>
@@ -108,6 +109,45 @@ TEST_F(Effectivity, IsWrittenInTheAskedModeAndView)
         EXPECT_EQ(Names(reading.criteria), expected.criteria);
         EXPECT_EQ(reading.sync, Access::FilteringCache_Synchronised);
     }
+}
+
+TEST_F(Effectivity, ViewReplacesOnlyTheChangesThatEffectivitiesName)
+{
+    const auto inner = AddChange(repository, "Inner", PublicationStatus::Unpublished, firstUnits);
+    const auto outer = AddChange(repository, "Outer", PublicationStatus::Officialized, !inner.reference);
+    const ZAVPLMID alone = AddPart(outer.reference).instance;
+    const ZAVPLMID heir = AddPart(outer.reference && Inherited(AddPart(inner.reference).effectivity)).instance;
+    const Cache cache = Fetch({alone, heir});
+
+    EXPECT_EQ(Reading(*cache, alone, {.view = kCurrent}).Outline(), "Not(False)");
+    const Reading projected(*cache, alone, {.view = kProjected});
+    EXPECT_EQ(projected.Outline(), "Not(Change Inner)");
+    EXPECT_EQ(Names(projected.criteria), "Inner applicability");
+    EXPECT_EQ(Reading(*cache, heir, {.view = kProjected, .mode = kSubstitute}).Outline(),
+              "And(Not(Unit 1..9), Unit 1..9)");
+}
+
+TEST_F(Effectivity, NamesWhatHasSeveralWaysToItsModelsOrNoBounds)
+{
+    const ZAVPLMID other = sample::AddModel(repository, "Other");
+    repository.Relate(other, rel_Products, catalogue.state2025);
+    repository.Relate(other, rel_ConfigurationCriteria, catalogue.gates);
+    repository.Relate(catalogue.model, rel_MainProduct, catalogue.state2025);
+    repository.Relate(catalogue.plans, rel_ManagedRoot, catalogue.pilotLine);
+    const Expression state = Value(other, SeriesKind::ProductState, catalogue.state2025);
+    const Expression plan = Value(catalogue.model, SeriesKind::ManufacturingPlan, catalogue.pilotLine);
+    const ZAVPLMID part = AddPart(state && plan && Milestones(other, catalogue.gates, {}, {})).instance;
+    EXPECT_EQ(Reading(*Fetch({part}), part).Outline(),
+              "And(ProductState City Bike 2025, ManufacturingPlan Pilot line, Milestone(Model, Track))");
+}
+
+TEST_F(Effectivity, IsNotFetchedFromAnIncompleteAnswer)
+{
+    repository.SetReport("cut short");
+    Cache cache;
+    EXPECT_EQ(Access::FetchEffectivityData(assembly.instances, Out(cache), 0), E_FAIL);
+    EXPECT_EQ(ZAVCfgChangeNavServices::FetchApplicabilityData({effectivities.discBrakes.id}, Out(cache)), E_FAIL);
+    EXPECT_EQ(cache, nullptr);
 }
 
 TEST_F(Effectivity, KnowsWhichOptionsExcludeEachOther)
@@ -245,14 +285,27 @@ TEST_F(Effectivity, IsOutOfSyncWhenAnyLinkToAnApplicabilityOrEffectivityIs)
 
 TEST_F(Effectivity, TakesItsLinksByPositionAndThoseOfEqualPositionAsListed)
 {
-    const LinkedForm form = CompileLinked({{CfgDomain_ConfigChange, steel || lights || rack || aluminium}});
+    const std::vector<DomainExpression> any = {{CfgDomain_ConfigChange, steel || lights || rack || aluminium}};
+    const LinkedForm form = CompileLinked(any);
+    const ZAVBinary changeBytes = CompileLinkedChange(any).bytes;
     const Part part = AddBarePart("Part");
+    const auto change = AddChange(repository, "Change", PublicationStatus::Officialized, True());
+    const auto action = sample::AddChangeAction(repository, "Action", PublicationStatus::Officialized, True());
     repository.Set(part.effectivity, A_Y_Expression, form.bytes);
+    repository.Set(change.applicability, A_Y_Expression, changeBytes);
+    repository.Extend(action.id, ext_ApplicabilityExpression,
+                      {{A_MasterExpression, ZAVCfgTypesConversionServices::ConvertBinaryToString(changeBytes)}});
     for (const auto& [index, position] : {std::pair{3, UINT32_MAX}, {1, 5U}, {2, 5U}, {0, 2U}}) {
-        repository.PointAt(part.effectivity, form.criteria[index],
-                           {.role = SR_Role_ExpressionCriteria, .position = position});
+        const platform::Semantics link = {.role = SR_Role_ExpressionCriteria, .position = position};
+        repository.PointAt(part.effectivity, form.criteria[index], link);
+        repository.PointAt(change.applicability, form.criteria[index], link);
+        repository.AddPath(action.id, path_ExpressionCriteria, form.criteria[index], position);
     }
-    EXPECT_EQ(Reading(*Fetch({part.instance}), part.instance).Outline(), "Or(Steel, Lights, Rack, Aluminium)");
+    for (const ZAVPLMID& instance :
+         {part.instance, AddPart(change.reference).instance, AddPart(action.reference).instance}) {
+        EXPECT_EQ(Reading(*Fetch({instance}), instance, {.view = kCurrent}).Outline(),
+                  "Or(Steel, Lights, Rack, Aluminium)");
+    }
 }
 
 TEST_F(Effectivity, FailsForInheritanceInACycleOrTooDeep)

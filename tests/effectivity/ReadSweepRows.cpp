@@ -23,6 +23,28 @@ std::string FetchAndRead(const Trial& trial, const ZAVListValZAVPLMID& instances
     return cache ? Reading(*cache, instances[1], {.withDescription = withDescription}).Outline() : "";
 }
 
+std::string ReadDynamo(const ProductLine& line, const Trial& trial, const ReadOptions& options)
+{
+    const Cache cache = Fetch({line.assembly.dynamo}, options.withDescription);
+    std::optional<Reading> reading;
+    trial([&] { return reading.emplace(*cache, line.assembly.dynamo, options).status; });
+    return reading->Outline();
+}
+
+std::string ClassifyDynamo(const ProductLine& line, const Trial& trial, bool inSourceView)
+{
+    const ZAVPLMID& dynamo = line.assembly.dynamo;
+    const Cache cache = Fetch({dynamo});
+    ZAVCfgFilterableEffKind kind;
+    const HRESULT status = trial([&] {
+        return inSourceView ? Access::GetEffectivityKind(*cache, dynamo, {Access::Transformation_Develop}, kind,
+                                                         CfgDomain_ConfigChange, CfgEffectivityView_Source)
+                            : Access::GetEffectivityKind(*cache, dynamo, kind, CfgDomain_ConfigChange);
+    });
+    EXPECT_EQ(kind.hasnoEff, status != S_OK);
+    return std::string(kind.hasBuild ? "units" : "no units") + (kind.hasChange ? ", change" : ", no change");
+}
+
 std::string ApplicabilityOf(const ProductLine& line, const Trial& fetch, const Trial& read)
 {
     const ZAVPLMID& change = line.effectivities.discBrakes.id;
@@ -57,29 +79,24 @@ const SweepRow kRows[] = {
     {.name = "GetEffectivityData",
      .run =
          [](const ProductLine& line, const Trial& trial) {
-             const Cache cache = Fetch({line.assembly.dynamo}, true);
-             const ReadOptions options = {
-                 .mode = Access::InheritedEffs_SubstituteByCriteria,
-                 .transformations = {Access::Transformation_Develop, Access::Transformation_Simplify},
-                 .withDescription = true};
-             std::optional<Reading> reading;
-             trial([&] { return reading.emplace(*cache, line.assembly.dynamo, options).status; });
-             return reading->Outline();
+             return ReadDynamo(line, trial,
+                               {.mode = Access::InheritedEffs_SubstituteByCriteria,
+                                .transformations = {Access::Transformation_Develop, Access::Transformation_Simplify},
+                                .withDescription = true});
          },
      .answer = "Or(And(Lights, Unit 1..500), And(Change Lights on racks, Unit 1..500))",
      .toleratedFailures = {"ZAVCfgXMLExprParser::Write"}},
+    {.name = "GetEffectivityDataWithoutInherited",
+     .run = [](const ProductLine& line,
+               const Trial& trial) { return ReadDynamo(line, trial, {.mode = Access::InheritedEffs_DeleteCriteria}); },
+     .answer = "Unit 1..500",
+     .toleratedFailures = {"ZAVCfgXMLExprParser::Write"}},
     {.name = "GetEffectivityKind",
-     .run =
-         [](const ProductLine& line, const Trial& trial) {
-             const Cache cache = Fetch({line.assembly.dynamo});
-             ZAVCfgFilterableEffKind kind;
-             const HRESULT status = trial([&] {
-                 return Access::GetEffectivityKind(*cache, line.assembly.dynamo, kind, CfgDomain_ConfigChange);
-             });
-             EXPECT_EQ(kind.hasnoEff, status != S_OK);
-             return std::string(kind.hasBuild && !kind.hasChange ? "units, no change" : "other");
-         },
+     .run = [](const ProductLine& line, const Trial& trial) { return ClassifyDynamo(line, trial, false); },
      .answer = "units, no change"},
+    {.name = "GetEffectivityKindInAView",
+     .run = [](const ProductLine& line, const Trial& trial) { return ClassifyDynamo(line, trial, true); },
+     .answer = "units, change"},
     {.name = "FetchApplicabilityData",
      .run = [](const ProductLine& line, const Trial& trial) { return ApplicabilityOf(line, trial, kUnarmed); },
      .answer = "ProductState City Bike 2026..",

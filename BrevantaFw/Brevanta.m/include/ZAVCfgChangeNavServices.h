@@ -12,7 +12,8 @@ inline constexpr auto E_NO_APPLICABILITY = static_cast<HRESULT>(0x8000000A);
 class BREVANTA_EXPORT ZAVCfgChangeNavServices {
 public:
     /// Gathers the applicabilities of the changes, with all that they refer to and its descriptions, in a new cache
-    /// for the caller to delete.
+    /// for the caller to delete. An applicability that cannot be read is traced and left out. An object that a gathered
+    /// one needs, and that is unreadable or unsound, fails the whole fetch with E_FAIL.
     ///
     /// S_OK, and `out_expressionCache` is overwritten, not freed; else the status of the failing step, and it is left
     /// alone.
