@@ -6,6 +6,10 @@
 using namespace sample;
 using namespace platform::authoring;
 
+struct ZAVCfgFilteringNavServicesPeer {
+    static ZAVCfgFilteringNavServices New() { return {}; }
+};
+
 namespace {
 
 /// n models, ten under each, whose one product state selects those of its children. The caches start cold.
@@ -33,7 +37,7 @@ void CompleteFilter(benchmark::State& state)
 
     const auto complete = [&] {
         ZAVBinary completed;
-        Expect(ZAVCfgFilteringNavServices().ApplyAllCompositionMatricesOnFilter(filter, completed) == S_OK,
+        Expect(ZAVCfgFilteringNavServicesPeer::New().ApplyAllCompositionMatricesOnFilter(filter, completed) == S_OK,
                "a completion");
         return completed;
     };

@@ -1,6 +1,6 @@
 #include "harness/Sweep.h"
 
-#include "ZAVCfgFilteringNavServices.h"
+#include "filtering/Peer.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void StartColdFor(const ProductLine& line)
 {
     static ZAVPLMID s_lastModel;
     if (std::exchange(s_lastModel, line.catalogue.model) != line.catalogue.model) {
-        Services() = ZAVCfgFilteringNavServices();
+        Services() = ZAVCfgFilteringNavServicesPeer::New();
     }
 }
 

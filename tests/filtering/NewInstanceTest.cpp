@@ -1,9 +1,11 @@
 #include "harness/Harness.h"
 
-#include "ZAVCfgFilteringNavServices.h"
+#include "filtering/Peer.h"
 #include "identity/host/Dictionary.h"
 
 namespace {
+
+using Peer = ZAVCfgFilteringNavServicesPeer;
 
 int QueriesToComplete(ZAVCfgFilteringNavServices& services, const ZAVBinary& filter)
 {
@@ -22,13 +24,13 @@ TEST(FilteringSingleton, AssignmentCopiesTheCachesAndConstructionDoesNot)
     const ZAVBinary filter = platform::authoring::CompileFilter({{bike, platform::authoring::Units(bike, 1, 1)}});
     const TraceCapture trace;
 
-    ZAVCfgFilteringNavServices assigned;
+    ZAVCfgFilteringNavServices assigned = Peer::New();
     {
-        ZAVCfgFilteringNavServices source;
+        ZAVCfgFilteringNavServices source = Peer::New();
         QueriesToComplete(source, filter);
         assigned = source;
 
-        ZAVCfgFilteringNavServices constructed(source);
+        ZAVCfgFilteringNavServices constructed = Peer::ConstructFrom(source);
         EXPECT_TRUE(trace.Has("We are not supposed to make copies of that object !!"));
         EXPECT_EQ(QueriesToComplete(constructed, filter), 3);
     }
@@ -43,7 +45,7 @@ TEST(FilteringSingleton, CannotCompleteWhereTheDictionaryHasNoCompositionBinarie
     const TraceCapture trace;
 
     ZAVBinary filter = platform::authoring::CompileFilter({{line.catalogue.model, platform::authoring::True()}});
-    EXPECT_EQ(ZAVCfgFilteringNavServices().ApplyAllCompositionMatricesOnFilter(filter, filter), E_FAIL);
+    EXPECT_EQ(Peer::New().ApplyAllCompositionMatricesOnFilter(filter, filter), E_FAIL);
     EXPECT_TRUE(filter.IsEmpty());
     EXPECT_THAT(trace.Errors(),
                 ElementsAre("ERROR : GetAllCompositionBinaryForModel returned a null pointer, unexpected"));

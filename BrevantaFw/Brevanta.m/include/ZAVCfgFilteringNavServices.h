@@ -39,7 +39,8 @@ public:
     ///
     /// S_OK with `out` untouched for an empty input, and with `out` equal to `in` for a filter that lacks the domain or
     /// has only global criteria in it. Every failure empties `out`: E_UNABLE_TO_READ_COMPILED_FORM for damaged bytes;
-    /// E_FAIL for another number of models, for an unknown model, and for templates that form a cycle.
+    /// E_FAIL for another number of models, for an unknown model, for a binary of an unknown kind, for a dictionary
+    /// without composition binaries, and for templates that form a cycle. `in` and `out` may be one object.
     HRESULT ApplyAllCompositionMatricesOnFilter(const ZAVBinary& in, ZAVBinary& out);
 
     /// Appends the objects of the named type that have one of the engine identifiers. S_OK, also when there is none;
@@ -78,12 +79,15 @@ protected:
 
 private:
     class Completion;
+    /// Left for tests and benchmarks to define: only a new instance has empty caches.
+    friend struct ZAVCfgFilteringNavServicesPeer;
 
     ZAVCfgFilteringNavServices();
     /// Copies nothing.
     ZAVCfgFilteringNavServices(const ZAVCfgFilteringNavServices& other);
 
-    /// Appends the direct children of the models to `oChildren`, and all that a query found below them to `ioAll`.
+    /// Appends the direct children of each model, in turn and once however often it is listed, to `oChildren`, and all
+    /// that a query found below the models to `ioAll`.
     HRESULT GetAllChildrenModels(const ZAVListValZAVPLMID& iModels, ZAVListValZAVPLMID& oChildren,
                                  ZAVListValZAVPLMID& ioAll);
     /// Adds the models that it lacks to the map, which the first query creates.
