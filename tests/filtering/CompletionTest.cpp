@@ -3,6 +3,10 @@
 #include "ZAVCfgFilteringNavServices.h"
 #include "identity/host/Dictionary.h"
 
+#include <numeric>
+#include <random>
+#include <set>
+
 using namespace sample;
 using namespace platform::authoring;
 using testing::Contains;
@@ -14,6 +18,8 @@ struct Completed {
     HRESULT status;
     ZAVBinary filter;
     int queries;
+    int levels;
+    int identifiersMade;
     std::vector<std::string> errors;
 };
 
@@ -25,7 +31,12 @@ Completed Complete(const ZAVBinary& filter)
     const platform::CallProbe probe;
     ZAVBinary out("before");
     const HRESULT status = hook->CompleteFilterCompiledForm(filter, out);
-    return {status, out, probe.Count("Query"), trace.Errors()};
+    return {status,
+            out,
+            probe.Count("Query"),
+            probe.Count("prepareFilterForContext"),
+            probe.Count("GenerateUuidFromPLMPhysicalId"),
+            trace.Errors()};
 }
 
 /// Models with one product state each, which selects that of every child.
@@ -69,6 +80,30 @@ struct Hierarchy : testing::Test {
     Repository repository;
     Node root = Add();
 };
+
+/// The children of each model, all by number.
+using Templates = std::vector<std::vector<std::size_t>>;
+
+struct Walk {
+    std::set<std::size_t> reached;
+    int levels = 0;
+    int places = 0; ///< in all levels, where a model stands once for each parent in the level above
+};
+
+Walk WalkFrom(std::size_t top, const Templates& templates)
+{
+    Walk walk;
+    for (std::vector level = {top}; !level.empty(); ++walk.levels) {
+        walk.places += static_cast<int>(level.size());
+        const std::set parents(level.begin(), level.end());
+        level.clear();
+        for (const std::size_t parent : parents) {
+            walk.reached.insert(parent);
+            level.insert(level.end(), templates[parent].begin(), templates[parent].end());
+        }
+    }
+    return walk;
+}
 
 } // namespace
 
@@ -147,6 +182,19 @@ TEST_F(Hierarchy, IsCompletedBeyondTheReachOfOneQuery)
     EXPECT_TRUE(Selects(CompleteFrom(middle), bottom));
 }
 
+TEST_F(Hierarchy, TheOutputDoesNotDependOnWhatIsCached)
+{
+    // Where the root's query ends, the first branch needs another and the second is known.
+    AddChain(root, 12);
+    const Node known = AddChain(root, 10);
+    AddChain(known, 2);
+    CompleteFrom(known);
+
+    const Completed first = CompleteFrom(root);
+    EXPECT_EQ(first.status, S_OK);
+    EXPECT_EQ(CompleteFrom(root).filter, first.filter);
+}
+
 TEST_F(Hierarchy, StackedDiamondsAndShortcutsAreNoCycle)
 {
     Node top = root;
@@ -172,17 +220,54 @@ TEST_F(Hierarchy, ATemplateThatTwoQueriesReturnCountsOnce)
     CompleteFrom(otherRoot);
 
     // Each model of a level has its engine identifier made, so a doubled child shows in the count.
-    const auto identifiersMade = [](const Node& node) {
-        const ZAVBinary filter = CompileFilter({{node.model, node.selected}});
-        const platform::CallProbe probe;
-        ZAVBinary completed;
-        ZAVCfgFilteringNavServices::GetSingleton().ApplyAllCompositionMatricesOnFilter(filter, completed);
-        return probe.Count("GenerateUuidFromPLMPhysicalId");
-    };
     const Node plain = Add();
     AddChain(plain, 2);
     CompleteFrom(plain);
-    EXPECT_EQ(identifiersMade(root), identifiersMade(plain));
+    EXPECT_EQ(CompleteFrom(root).identifiersMade, CompleteFrom(plain).identifiersMade);
+}
+
+TEST_F(Hierarchy, RandomHierarchiesAreWalkedLevelByLevelFromAnyModel)
+{
+    constexpr std::size_t kModels = 40;
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+
+        // Most parents are near, which makes the hierarchy deep. The others cut it short.
+        std::vector<Node> nodes = {Add()};
+        Templates templates(kModels);
+        for (std::size_t child = 1; child < kModels; ++child) {
+            nodes.push_back(Add());
+            std::set parents = {child - 1 - random() % std::min<std::size_t>(child, 2)};
+            if (random() % 6 < seed % 4) {
+                parents.insert(random() % child);
+            }
+            for (const std::size_t parent : parents) {
+                Link(nodes[parent], nodes[child]);
+                templates[parent].push_back(child);
+            }
+        }
+
+        std::vector<std::size_t> entries(kModels);
+        std::iota(entries.begin(), entries.end(), 0);
+        std::shuffle(entries.begin(), entries.end(), random);
+        for (const std::size_t entry : entries) {
+            const Walk expected = WalkFrom(entry, templates);
+            const Completed completed = CompleteFrom(nodes[entry]);
+            ASSERT_EQ(completed.status, S_OK);
+            const FilterReader reader(completed.filter);
+            EXPECT_EQ(reader.Models().size(), expected.reached.size());
+            for (const std::size_t model : expected.reached) {
+                EXPECT_TRUE(reader.SelectsExactly(nodes[model].model, nodes[model].selected));
+            }
+
+            const Completed again = CompleteFrom(nodes[entry]);
+            EXPECT_EQ(again.filter, completed.filter);
+            EXPECT_EQ(again.queries, 0);
+            EXPECT_EQ(again.levels, expected.levels);
+            EXPECT_EQ(again.identifiersMade, 1 + 2 * expected.places) << "one to look each place up, one to prepare it";
+        }
+    }
 }
 
 TEST_F(Hierarchy, ACycleFails)

@@ -111,10 +111,9 @@ HRESULT WriteFilter(const Operation& op, const PLMCfgFltFilter& filter, ZAVBinar
 } // namespace
 
 /// The walk of one filter down the templates of its model.
-class [[gnu::visibility("hidden")]] ZAVCfgFilteringNavServices::Completion
-{
+class ZAVCfgFilteringNavServices::Completion {
 public:
-    Completion(ZAVCfgFilteringNavServices & services, const Operation& op, PLMCfgFltFilter& filter)
+    Completion(ZAVCfgFilteringNavServices& services, const Operation& op, PLMCfgFltFilter& filter)
         : m_services(services), m_op(op), m_filter(filter)
     {}
 
@@ -288,28 +287,26 @@ HRESULT ZAVCfgFilteringNavServices::GetAllChildrenModels(const ZAVListValZAVPLMI
 
         ZAVListValZAVPLMID unknown;
         for (const ZAVPLMID& model : parents) {
-            const auto entry = m_ModelTemplateCache.find(model);
-            if (entry != m_ModelTemplateCache.end() && !m_PartialTemplates.contains(model)) {
+            if (m_ModelTemplateCache.contains(model) && !m_PartialTemplates.contains(model)) {
                 op.Info("Using cache for Model Templates");
-                oChildren.Append(entry->second);
             } else {
                 op.Info("Need to query model template");
                 unknown.Append(model);
             }
         }
-        if (unknown.IsEmpty()) {
-            return S_OK;
-        }
-
-        auto answer = ZAVCfgCompositionQueries::TemplatesBelow(op, unknown, ioAll);
-        for (auto& [model, children] : answer.children) {
-            const auto [entry, isNew] = m_ModelTemplateCache.try_emplace(model);
-            if (isNew || m_PartialTemplates.contains(model)) {
-                entry->second = std::move(children);
-                MarkPartial(m_PartialTemplates, model, answer.isPartial);
+        if (!unknown.IsEmpty()) {
+            auto answer = ZAVCfgCompositionQueries::TemplatesBelow(op, unknown, ioAll);
+            for (auto& [model, children] : answer.children) {
+                const auto [entry, isNew] = m_ModelTemplateCache.try_emplace(model);
+                if (isNew || m_PartialTemplates.contains(model)) {
+                    entry->second = std::move(children);
+                    MarkPartial(m_PartialTemplates, model, answer.isPartial);
+                }
             }
         }
-        for (const ZAVPLMID& model : unknown) {
+
+        // Only now, so that the order does not depend on which of the models were known.
+        for (const ZAVPLMID& model : parents) {
             oChildren.Append(m_ModelTemplateCache.at(model));
         }
         return S_OK;
