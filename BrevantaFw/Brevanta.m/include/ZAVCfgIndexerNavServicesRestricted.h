@@ -13,7 +13,8 @@ public:
     /// Success is S_FALSE, whether or not anything was found. Pairs appended before a failure stay.
     static HRESULT GetReferencesContext(const ZAVListValZAVPLMID& in_references, ZAVListValZAVPLMID& out_owners,
                                         ZAVListValZAVPLMID& out_pointed);
-    /// The same for the contexts modified after the date, and S_FALSE on success too.
+    /// The same for the contexts modified after the date, and S_FALSE on success too. It does not ask whether a context
+    /// can be read.
     static HRESULT GetReferencesContext(int in_date, ZAVListValZAVPLMID& out_owners, ZAVListValZAVPLMID& out_pointed);
 
     /// S_FALSE, with the outputs untouched, for no instance. Otherwise the arguments, the outputs and the status are

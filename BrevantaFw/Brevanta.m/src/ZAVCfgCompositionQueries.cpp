@@ -31,7 +31,8 @@ void TreatModels(const Operation& op, const Query& query, const ZAVListValZAVPLM
 }
 
 /// Nothing when the check of the results finds none to read.
-std::optional<Records> RunTraced(const Operation& op, const Query& query, Message filterTextNull)
+std::optional<Records> RunTraced(const Operation& op, const Query& query, ErrorRecords errorRecords,
+                                 Message filterTextNull)
 {
     if (op.Tracing()) {
         std::unique_ptr<ZAVUnicodeString> text;
@@ -45,7 +46,7 @@ std::optional<Records> RunTraced(const Operation& op, const Query& query, Messag
     const HRESULT check = CheckResults(op, set.get());
     op.Info("Processing results");
     op.Status(check);
-    return check == S_OK ? std::optional(Records(op, kWording, *set, ErrorRecords::Skip)) : std::nullopt;
+    return check == S_OK ? std::optional(Records(op, kWording, *set, errorRecords)) : std::nullopt;
 }
 
 bool IsRelation(const Operation& op, const ZAVPLMID& id, const char* relation)
@@ -74,7 +75,7 @@ std::optional<Records> QueryTemplates(const Operation& op, const ZAVListValZAVPL
     }
     query.Where(AllOf).Hop(model, templateRel, FromEnd).Hop(templateRel, model, ToEnd);
     return RunTraced(
-        op, query,
+        op, query, ErrorRecords::FlagAndSkip,
         "ERROR : null pointer and by the way, those who do not know the use of references make coding painful.");
 }
 
@@ -222,7 +223,7 @@ std::optional<Records> QueryBinaries(const Operation& op, const Schema& schema, 
     TreatModels(op, query, models);
     SelectBinaries(op, query, schema);
     AddBinaryPaths(query.Where(AnyOf), schema);
-    return RunTraced(op, query,
+    return RunTraced(op, query, ErrorRecords::Skip,
                      "ERROR : null pointer and by the way, those who do not know the use of references are stupid.");
 }
 

@@ -132,6 +132,7 @@ ZAVListValZAVPLMID ZAVCfgIdentifierQueries::FeaturesByLogicalId(const Operation&
     const Query query(op, kFeatureWording);
     query.Mode(Search).Level(1);
 
+    const Condition where = query.Where();
     ZAVOmxAny texts;
     platform::HashMap<std::string_view, ZAVPLMID> features;
     for (const ZAVUnicodeString& logicalId : logicalIds) {
@@ -139,7 +140,7 @@ ZAVListValZAVPLMID ZAVCfgIdentifierQueries::FeaturesByLogicalId(const Operation&
         texts.Append(logicalId);
         features.Insert(logicalId, ZAVPLMID_Null);
     }
-    query.Where().Test(feature, attribute, OperatorCode::InList, texts);
+    where.Test(feature, attribute, OperatorCode::InList, texts);
     query.Select(feature, attribute);
     HintAll(query, feature);
 

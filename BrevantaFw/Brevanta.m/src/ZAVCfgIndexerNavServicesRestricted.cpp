@@ -187,10 +187,10 @@ HRESULT ZAVCfgIndexerNavServicesRestricted::GetFilteringDataForInstances(const Z
     const ZAVCfgTraceScope scope(
         s_trace,
         "long __cdecl ZAVCfgIndexerNavServicesRestricted::GetFilteringDataForInstances(const class ZAVListValZAVPLMID &,class ZAVListValZAVBinary &,class ZAVListValZAVBinary &,unsigned char,unsigned char)");
-    ZAVListValZAVPLMID unwanted;
     if (in_instances.IsEmpty()) {
         return S_FALSE;
     }
+    ZAVListValZAVPLMID unwanted;
     return ZAVCfgInstanceInternalNavServices::RetrieveCompiledForms(
         in_instances, out_effectivities, out_filters, unwanted, in_withEffectivities, in_withConfigurations);
 }
@@ -284,9 +284,10 @@ HRESULT ZAVCfgIndexerNavServicesRestricted::GetChildCompositionBinaries(int in_d
     constexpr auto kSignature =
         "long __cdecl ZAVCfgIndexerNavServicesRestricted::GetChildCompositionBinaries(int,class ZAVListValZAVPLMID &,class ZAVListValZAVBinary &)";
     return Traced(s_trace, kSignature, StatusLine::Written, [&](const Operation& op) {
-        const auto found = ZAVCfgModifiedCompositionBinaries::OfProducts(op, ZAVTime(in_date));
-        out_models.Append(found.models);
-        out_binaries.Append(found.rules);
+        if (const auto found = ZAVCfgModifiedCompositionBinaries::OfProducts(op, ZAVTime(in_date))) {
+            out_models.Append(found->models);
+            out_binaries.Append(found->rules);
+        }
         return S_OK;
     });
 }
@@ -300,9 +301,11 @@ HRESULT ZAVCfgIndexerNavServicesRestricted::GetParentCompositionBinaries(int in_
         if (io_models.Size() != io_binaries.Size()) {
             op.Fail(E_INVALIDARG, "ERROR: the lists of models and of binaries differ in length");
         }
-        ZAVCfgModifiedCompositionBinaries::OfBuilds(op, ZAVTime(in_date)).MergeInto(io_models, io_binaries);
-        op.Count("nb dic", io_models.Size());
-        op.Count("nb rules", io_binaries.Size());
+        if (const auto found = ZAVCfgModifiedCompositionBinaries::OfBuilds(op, ZAVTime(in_date))) {
+            found->MergeInto(io_models, io_binaries);
+            op.Count("nb dic", io_models.Size());
+            op.Count("nb rules", io_binaries.Size());
+        }
         return S_OK;
     });
 }

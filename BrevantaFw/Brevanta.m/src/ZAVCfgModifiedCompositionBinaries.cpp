@@ -376,12 +376,12 @@ void FileRecord(const Operation& op, const Side& side, const Schema& schema, con
     }
 }
 
-Pairs FindPairs(const Operation& op, const Side& side, const ZAVTime& date)
+std::optional<Pairs> FindPairs(const Operation& op, const Side& side, const ZAVTime& date)
 {
     Tables tables = {{op, side.holdersTableNull}, {op, side.rulesTableNull}};
     const std::optional<Schema> schema = LookUpSchema(op, side);
     if (!schema) {
-        return {};
+        return std::nullopt;
     }
     for (const Record& record : QueryRules(op, side, *schema, FindModifiedHolders(op, side, *schema, date))) {
         FileRecord(op, side, *schema, record, tables);
@@ -400,13 +400,12 @@ Pairs FindPairs(const Operation& op, const Side& side, const ZAVTime& date)
 
 } // namespace
 
-ZAVCfgModifiedCompositionBinaries ZAVCfgModifiedCompositionBinaries::OfProducts(const Operation& op,
-                                                                                const ZAVTime& date)
+std::optional<Pairs> ZAVCfgModifiedCompositionBinaries::OfProducts(const Operation& op, const ZAVTime& date)
 {
     return FindPairs(op, kChild, date);
 }
 
-ZAVCfgModifiedCompositionBinaries ZAVCfgModifiedCompositionBinaries::OfBuilds(const Operation& op, const ZAVTime& date)
+std::optional<Pairs> ZAVCfgModifiedCompositionBinaries::OfBuilds(const Operation& op, const ZAVTime& date)
 {
     return FindPairs(op, kParent, date);
 }

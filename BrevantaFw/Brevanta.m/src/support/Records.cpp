@@ -185,6 +185,9 @@ bool Records::SkipsCurrent()
     if (!error) {
         return false;
     }
+    if (m_errorRecords == ErrorRecords::FlagAndSkip) {
+        m_op.Info({"ERROR", m_here});
+    }
     int severity = 0;
     m_op.Check(error->GetSeverity(severity), {"ERROR: GetSeverity FAILED.", m_here});
     TraceQueryError(m_op, *error, m_here);

@@ -104,8 +104,9 @@ void TraceQueryError(const Operation& op, const ZAVIPLMError& error, Here here =
 HRESULT CheckResults(const Operation& op, const ZAVIPLMCompRecordReadSet* records, Here here = {});
 
 enum class ErrorRecords {
-    Read, ///< as any other, without asking
-    Skip, ///< after reading the error's severity and tracing its texts
+    Read,        ///< as any other, without asking
+    Skip,        ///< after reading the error's severity and tracing its texts
+    FlagAndSkip, ///< the same, after the informational line "ERROR"
 };
 
 /// The records of a set, for one range-for. Each is released before the next is asked for, and a failing Next fails
