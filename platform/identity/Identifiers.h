@@ -106,7 +106,9 @@ public:
     ZAVUnicodeString ToString() const;
     HRESULT GetUnicodeDump(ZAVUnicodeString& dump) const;
 
-    unsigned ComputeHashKey() const { return static_cast<unsigned>(m_target.physicalId.Hash()); }
+    /// The way counts too, so that the occurrences of one object do not collide.
+    std::size_t Hash() const { return m_target.physicalId.Hash() ^ (m_way ? HashOfWay() : 0); }
+    unsigned ComputeHashKey() const { return static_cast<unsigned>(Hash()); }
     /// A total order: -1, 0 or 1.
     static int Compare(const ZAVPLMID& left, const ZAVPLMID& right);
 
@@ -116,6 +118,8 @@ public:
     }
 
 private:
+    std::size_t HashOfWay() const;
+
     ZAVPLMID_Simple m_target;
     std::shared_ptr<const std::vector<ZAVPLMID_Simple>> m_way;
 };
@@ -143,7 +147,7 @@ struct std::hash<platform::PhysicalId> {
 
 template <>
 struct std::hash<ZAVPLMID> {
-    std::size_t operator()(const ZAVPLMID& id) const noexcept { return id.Target().physicalId.Hash(); }
+    std::size_t operator()(const ZAVPLMID& id) const noexcept { return id.Hash(); }
 };
 
 template <>

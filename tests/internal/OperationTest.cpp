@@ -27,15 +27,17 @@ TEST(Operation, WritesItsLinesInOrder)
     const HRESULT status = Traced(s_trace, "f()", StatusLine::Written, [](const Operation& op) {
         op.Count("n", 3);
         op.Separator();
+        op.Status(E_WEBSERVICE_FAILED); // S_UNDECOUPLABLE_EFFECTIVITY but for the sign
         op.Check(-7, "ERROR: step ", 2, " FAILED.");
         return S_OK;
     });
 
     EXPECT_EQ(status, -7);
-    EXPECT_THAT(Describe(trace), ElementsAre("1|f()||OperationTest.cpp", "0|f()|n = 3|OperationTest.cpp", "0|f()||",
-                                             "0|f()|*** ERROR ***|OperationTest.cpp",
-                                             "0|f()|    ERROR: step 2 FAILED.|OperationTest.cpp",
-                                             "0|f()|rc Unknown HRESULT (-7)|OperationTest.cpp", "2|f()||"));
+    EXPECT_THAT(Describe(trace),
+                ElementsAre("1|f()||OperationTest.cpp", "0|f()|n = 3|OperationTest.cpp", "0|f()||",
+                            "0|f()|rc = E_WEBSERVICE_FAILED|OperationTest.cpp", "0|f()|*** ERROR ***|OperationTest.cpp",
+                            "0|f()|    ERROR: step 2 FAILED.|OperationTest.cpp",
+                            "0|f()|rc Unknown HRESULT (-7)|OperationTest.cpp", "2|f()||"));
 }
 
 TEST(Operation, WithTracingOffWritesOnlyErrorsAtTheLineOfTheFailingStep)

@@ -13,6 +13,7 @@ TEST(PLMCfgPLMID, ASetHoldsEachIdentifierOnceAndACloneEqualsItsOriginal)
         set.Put(PLMCfgPLMID(id));
     }
     EXPECT_EQ(set.GetLength(), 3);
+    EXPECT_NE(PLMCfgPLMID(occurrence).hash(), PLMCfgPLMID(part).hash()) << "a set of occurrences would be quadratic";
 
     alignas(PLMCfgPLMID) char buffer[sizeof(PLMCfgPLMID)];
     PLMCfgInObjectVal& clone = PLMCfgPLMID(occurrence).clone(buffer);

@@ -76,6 +76,23 @@ TEST_F(Usages, EachUserOfAConfigurationIsListedOnceWithItsLabel)
     EXPECT_THAT(portLabels, ElementsAre("Cable", "PowerLeft"));
 }
 
+TEST_F(Usages, AnOccurrenceIsListedAsSuchWithTheLabelOfItsInstance)
+{
+    const ZAVPLMID here = ZAVPLMID::Through({usesBlue}, plain);
+    const ZAVPLMID there = ZAVPLMID::Through({usesBasic}, plain);
+    const ZAVPLMID alsoListedItself = ZAVPLMID::Through({usesBlue}, usesRed);
+    for (const ZAVPLMID& occurrence : {here, there, alsoListedItself, here}) {
+        Link({occurrence, red});
+    }
+
+    for (const ZAVPLMID& configuration : {red, ZAVPLMID::Through({usesRed}, red)}) {
+        EXPECT_EQ(GetUsages(configuration), S_OK);
+        EXPECT_THAT(instances, ElementsAre(usesRed, here, there, alsoListedItself));
+        EXPECT_THAT(instanceLabels, ElementsAre("Red.1", "Plain.1", "Plain.1", "Red.1"));
+    }
+    EXPECT_THAT(trace.Errors(), IsEmpty());
+}
+
 TEST_F(Usages, TheListsAreEmptiedWhenThereIsNoUserOrNoConfiguration)
 {
     EXPECT_EQ(GetUsages(basic), E_INVALIDARG);

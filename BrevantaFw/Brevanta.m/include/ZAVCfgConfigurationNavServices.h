@@ -9,10 +9,11 @@ class BREVANTA_EXPORT ZAVCfgConfigurationNavServices {
 public:
     /// Replaces the content of the lists with the instances that use the configuration through an instance
     /// configuration, and with the ports and connections that point at it, each once. Beside each object, at the same
-    /// position, stand the values of its identifying attributes, joined without a separator.
+    /// position, stand the values of its identifying attributes, joined without a separator. An occurrence is listed by
+    /// the complex identifier that its instance configuration points at, with the values of its instance.
     ///
     /// S_OK, S_FALSE when nothing uses it, E_INVALIDARG when the object is no configuration. E_FAIL when another
-    /// configuration points at it, or an instance configuration does and names no instance.
+    /// configuration points at it; an instance configuration that names no instance is a failure too.
     static HRESULT GetConfigurationUsages(const ZAVPLMID& in_configuration, ZAVListValZAVPLMID& out_instances,
                                           ZAVListValZAVUnicodeString& out_instanceValues,
                                           ZAVListValZAVPLMID& out_portsAndConnections,
@@ -21,10 +22,11 @@ public:
     /// The references to which the product configuration's model is attached. They are appended to `out_entities`,
     /// whereas `out_values` is emptied first (without deleting what it pointed at), so the two are in step only if
     /// `out_entities` comes empty. Each reference gets a new list of the attributes' values, which the caller deletes;
-    /// an attribute without a value gives the empty text.
+    /// an attribute without a value gives the empty text. A model's main product is not followed, even with branching
+    /// on.
     ///
-    /// Success is S_FALSE, whether or not references were found. E_INVALIDARG when the object is no product
-    /// configuration.
+    /// Success is S_FALSE, whether or not references were found; none is found when a type on the way to the model
+    /// cannot be had. E_INVALIDARG when the object is no product configuration.
     static HRESULT GetConfiguredEntities(const ZAVPLMID& in_productConfiguration,
                                          const ZAVListValZAVString& in_attributes, ZAVListValZAVPLMID& out_entities,
                                          ZAVListPtrZAVListOfZAVUnicodeString& out_values);

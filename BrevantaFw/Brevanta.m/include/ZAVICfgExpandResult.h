@@ -6,7 +6,8 @@
 /// {C3B4B244-9EAA-48D3-85B1-6BE083DB263E}
 extern "C" BREVANTA_EXPORT GUID IID_ZAVICfgExpandResult;
 
-/// What the module's expand handler has collected. Ask the handler for it with QueryInterface.
+/// What the module's expand handler has collected. Ask the handler for it with QueryInterface, and use it on one
+/// thread at a time.
 class ZAVICfgExpandResult : public ZAVBaseUnknown {
 public:
     /// Not exported: outside the module, ask ZAVOMDictionary::FindInterface.

@@ -50,7 +50,7 @@ Users CollectUsers(const Operation& op, const ZAVPLMID& configuration, const ZAV
             users.instances.Put(PLMCfgPLMID(InstanceOf(op, record)));
         } else if (IsKindOf(type, ZAVPLMTypeId_WKMCfgConfiguration)) {
             unsigned char isSame = 0;
-            op.Check(ZAVPLMID::IsEqual(id, configuration, isSame), "ERROR: IsEqual FAILED.");
+            op.Check(ZAVPLMID::IsEqual(id, ZAVPLMID(configuration.Target()), isSame), "ERROR: IsEqual FAILED.");
             op.Require(isSame, "UNEXPECTED: should be the same object.");
         } else if (IsKindOf(type, ZAVPLMTypeId_PLMPort) || IsKindOf(type, ZAVPLMTypeId_PLMConnection)) {
             users.portsAndConnections.Put(PLMCfgPLMID(id));
@@ -81,22 +81,28 @@ public:
             RequireExchangeable(m_op, object->Id());
             m_objects.Append(object->Id());
             m_labels.Append(ZAVUnicodeString());
-            m_positions.Insert(object->Id(), m_objects.Size());
+            m_positions[object->Id().Target().physicalId].push_back(m_objects.Size());
         }
     }
 
-    /// Null for an object that is not listed.
-    ZAVUnicodeString* LabelOf(const ZAVPLMID& object) const
+    /// Labels the object and each of its occurrences; false when none of them is listed.
+    bool Label(const ZAVPLMID& object, const ZAVUnicodeString& label) const
     {
-        const int* position = m_positions.Find(object);
-        return position != nullptr ? &m_labels[*position] : nullptr;
+        const std::vector<int>* positions = m_positions.Find(object.Target().physicalId);
+        if (positions == nullptr) {
+            return false;
+        }
+        for (const int position : *positions) {
+            m_labels[position] = label;
+        }
+        return true;
     }
 
 private:
     const Operation& m_op;
     ZAVListValZAVPLMID& m_objects;
     ZAVListValZAVUnicodeString& m_labels;
-    ZAVOmxOHMap<ZAVPLMID, int> m_positions;
+    ZAVOmxOHMap<platform::PhysicalId, std::vector<int>> m_positions;
 };
 
 // Their labels
@@ -146,15 +152,9 @@ void FillLabels(const Operation& op, const ZAVIPLMCompRecordReadSet& set, const 
     for (const Record& record : Records(op, kLabelWording, set)) {
         const ZAVPLMID id = record.Id();
         types.ById(types.IdOf(id), kLabelledTypeNull);
-        ZAVUnicodeString label = ReadLabel(op, record, AttributesOf(op, types.Identificator(id), Mask::Identifying));
+        const auto label = ReadLabel(op, record, AttributesOf(op, types.Identificator(id), Mask::Identifying));
         RequireExchangeable(op, id);
-
-        ZAVUnicodeString* place = instances.LabelOf(id);
-        if (place == nullptr) {
-            place = portsAndConnections.LabelOf(id);
-        }
-        op.Require(place, "UNEXPECTED case!");
-        *place = std::move(label);
+        op.Require(instances.Label(id, label) || portsAndConnections.Label(id, label), "UNEXPECTED case!");
     }
 }
 

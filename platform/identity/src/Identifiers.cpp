@@ -130,6 +130,16 @@ HRESULT ZAVPLMID::GetUnicodeDump(ZAVUnicodeString& dump) const
     return S_OK;
 }
 
+std::size_t ZAVPLMID::HashOfWay() const
+{
+    constexpr std::size_t kOddMultiplier = 0x9E3779B97F4A7C15;
+    std::size_t hash = 0;
+    for (const ZAVPLMID_Simple& step : *m_way) {
+        hash = (hash + step.physicalId.Hash()) * kOddMultiplier;
+    }
+    return hash;
+}
+
 int ZAVPLMID::Compare(const ZAVPLMID& left, const ZAVPLMID& right)
 {
     const auto compare = [](const ZAVPLMID_Simple& a, const ZAVPLMID_Simple& b) {
