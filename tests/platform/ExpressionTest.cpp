@@ -149,6 +149,7 @@ TEST_F(Expressions, SimplifyFoldsWhatAddsNothing)
         {Red && True() && Bell && Red, Red && Bell},
         {(Red && Bell) || Red, Red},
         {(Red && Blue) || !!Bell, Bell},
+        {Red && !Blue && Bell, Red && Bell},
         {Bell || !Bell, True()},
         {Units(bike, 1, 4) && Units(bike, 5, {}), False()},
         {Units(bike, 1, 9) && Units(bike, 2, 3), Units(bike, 2, 3)},

@@ -64,10 +64,28 @@ private:
         return distinct;
     }
 
-    /// Drops, from the last to the first, each operand without which the node means the same.
+    /// Whether the operands are criteria, negated or not, that share no variable except as options of one feature
+    /// with one sign. Among distinct operands like these none absorbs another.
+    bool IsPlainList(Formula::Ids operands) const
+    {
+        HashMap<Variable, bool, Variable::Hash> signs;
+        return std::all_of(operands.begin(), operands.end(), [&](Id operand) {
+            const bool isNegated = m_formula.OpOf(operand) == Op::Not;
+            const Id leaf = isNegated ? m_formula.OperandsOf(operand).front() : operand;
+            if (m_formula.OpOf(leaf) != Op::Leaf) {
+                return false;
+            }
+            const Criterion& criterion = m_formula.CriterionOf(leaf);
+            const Variable variable(criterion);
+            return signs.Insert(variable, isNegated) || (criterion.IsOption() && signs[variable] == isNegated);
+        });
+    }
+
+    /// Drops, from the last to the first, each operand without which the node means the same. The search can be
+    /// quadratic in the number of operands.
     std::vector<Id> WithoutAbsorbed(Id node, std::vector<Id> operands)
     {
-        if (m_meaningOf[node] == Meanings::kUnknown) {
+        if (m_meaningOf[node] == Meanings::kUnknown || IsPlainList(operands)) {
             return operands;
         }
         const Op op = m_formula.OpOf(node);
