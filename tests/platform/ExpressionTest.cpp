@@ -48,7 +48,22 @@ TEST_F(Expressions, NamesAndDescriptionsSurviveAnXmlParser)
         EXPECT_STREQ(option.attribute("name").value(), kAwkward);
         EXPECT_STREQ(option.attribute("displayName").value(), withDescription ? kAwkward : "");
         EXPECT_TRUE(option.attribute("sequenceOrder").empty());
-        EXPECT_EQ(data.changeReferences.GetLength(), 1);
+        EXPECT_EQ(std::ranges::distance(data.changeReferences), 1);
+    }
+}
+
+TEST_F(Expressions, WhatXmlCannotHoldIsReplacedInAName)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {std::string("a\0b\x1B", 4), "a\uFFFDb\uFFFD"},
+        {"V\xE9lo \U0001F6B2\xC3", "V\uFFFDlo \U0001F6B2\uFFFD"},
+        {"\xC0\xBC", "\uFFFD\uFFFD"},           // an overlong <
+        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"}, // a surrogate
+        {"\xEF\xBF\xBF", "\uFFFD\uFFFD\uFFFD"}, // U+FFFF
+    };
+    for (const auto& [name, written] : cases) {
+        Get(red).setName(name);
+        EXPECT_THAT(Xml(Red), testing::HasSubstr("<Option name=\"" + written + "\">"));
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/src/FilterForms.h"
 #include "core/src/Series.h"
-#include "core/src/XmlNames.h"
+#include "core/src/Xml.h"
 #include "system/Time.h"
 #include "system/src/Checkpoint.h"
 
@@ -42,6 +42,21 @@ bool Is(pugi::xml_node node, std::string_view name)
 std::size_t CountChildren(pugi::xml_node node)
 {
     return std::distance(node.begin(), node.end());
+}
+
+/// The child of that name, or none. It must have no content of its own.
+pugi::xml_node EmptyChild(pugi::xml_node element, const char* name)
+{
+    const pugi::xml_node child = element.child(name);
+    Require(child.first_child().empty());
+    return child;
+}
+
+bool HasAnAttributeTwice(pugi::xml_node node)
+{
+    platform::HashSet<std::string_view> names;
+    return std::any_of(node.attributes_begin(), node.attributes_end(),
+                       [&](pugi::xml_attribute attribute) { return !names.Insert(attribute.name()); });
 }
 
 template <class Enum, class Names>
@@ -100,7 +115,7 @@ void ReadRange(pugi::xml_node element, Criterion& range)
 {
     std::size_t childrenRead = 0;
     const auto child = [&](const char* name) {
-        const pugi::xml_node found = element.child(name);
+        const pugi::xml_node found = EmptyChild(element, name);
         childrenRead += found.empty() ? 0 : 1;
         return found;
     };
@@ -129,7 +144,7 @@ Criterion ReadCriterion(pugi::xml_node element)
         return criterion;
     }
     Require(criterion.IsOption() && CountChildren(element) == 1);
-    const pugi::xml_node feature = element.child("Feature");
+    const pugi::xml_node feature = EmptyChild(element, "Feature");
     criterion.kind = ReadEnum<Kind>(platform::xml::kSelections, feature.attribute("selection").as_string("Single"));
     criterion.group.key = ReadKey(feature);
     criterion.subject.key = ReadKey(element);
@@ -173,8 +188,9 @@ std::unique_ptr<PLMCfgFltFilter> ReadFilter(std::string_view xml)
     // As a fragment, text beside the root element is kept, and so can be refused.
     pugi::xml_document document;
     Require(
-        xml.find('\0') == std::string_view::npos &&
         document.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8));
+    // The parser lets these two faults pass.
+    Require(platform::xml::Legible(xml) == xml && document.find_node(HasAnAttributeTwice).empty());
     const pugi::xml_node root = document.first_child();
     Require(Is(root, "Filter") && CountChildren(document) == 1);
 

@@ -1,6 +1,6 @@
 #include "core/XmlWriter.h"
 
-#include "core/src/XmlNames.h"
+#include "core/src/Xml.h"
 #include "system/Time.h"
 #include "system/src/Checkpoint.h"
 
@@ -173,14 +173,14 @@ private:
 
     static void WriteName(pugi::xml_node element, const PLMCfgEeDicoObject& object)
     {
-        element.append_attribute("name") = object.getName().ConvertToChar();
+        element.append_attribute("name") = platform::xml::Legible(object.getName()).c_str();
     }
 
     static void SetUnlessEmpty(pugi::xml_node element, const char* name, const PLMCfgInString& text)
     {
         if (!text.IsEmpty()) {
             element.remove_attribute(name);
-            element.append_attribute(name) = text.ConvertToChar();
+            element.append_attribute(name) = platform::xml::Legible(text).c_str();
         }
     }
 

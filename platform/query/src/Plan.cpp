@@ -1,5 +1,7 @@
 #include "query/src/Plan.h"
 
+#include "core/src/Xml.h"
+
 #include <algorithm>
 #include <pugixml.hpp>
 #include <sstream>
@@ -38,7 +40,7 @@ void Write(const Condition& condition, pugi::xml_node parent)
         testNode.append_attribute("attribute") = test.attribute.c_str();
         testNode.append_attribute("operator") = static_cast<int>(test.comparison);
         for (const ZAVUnicodeString& value : test.values) {
-            testNode.append_child("Value").text() = value.ConvertToChar();
+            testNode.append_child("Value").text() = xml::Legible(value).c_str();
         }
     }
 }
