@@ -87,12 +87,17 @@ TEST_F(Queries, OnlyTheSubConditionsOfAnAllOfSeeEachOthersResults)
     ConditionPtr branch;
     top->AddFilterCondition(Out(branch));
     Hop(branch, entity_Model, rel_Products, FromEnd);
+    Hop(top, entity_Model, rel_ModelTemplate, FromEnd);
     top->AddFilterCondition(Out(branch));
     Hop(branch, rel_Products, entity_Products, ToEnd);
     filter->AddObjectToTreat(model);
 
     EXPECT_THAT(IdsOf(*Run(entity_Products)), IsEmpty());
     top->SetConditionType(ConditionType::AllOf);
+    EXPECT_THAT(IdsOf(*Run(entity_Products)), ElementsAre(state));
+
+    top->SetConditionType(ConditionType::AnyOf);
+    Hop(top, rel_Products, entity_Products, ToEnd);
     EXPECT_THAT(IdsOf(*Run(entity_Products)), ElementsAre(state));
 }
 

@@ -40,16 +40,6 @@ public:
         }
     }
 
-    Objects OwnFinds() const
-    {
-        Objects objects;
-        objects.reserve(m_found.Size());
-        for (const auto& entry : m_found) {
-            objects.push_back(entry.key);
-        }
-        return objects;
-    }
-
 private:
     const Reach* m_around;
     HashMap<const Object*, const TypeInfo*> m_found;
@@ -106,33 +96,41 @@ void Follow(const Hop& hop, const Object& start, Objects& found)
     }
 }
 
-/// What a condition finds, starting from all that the conditions around it have reached. The trail may be null.
+/// The objects that a hop leads to from all that has been reached. The trail may be null.
+Objects Follow(const Hop& hop, const Reach& reach, Trail* trail)
+{
+    Objects found;
+    reach.ForEach(hop.from, [&](const Object& start) {
+        const std::size_t first = found.size();
+        Follow(hop, start, found);
+        for (std::size_t i = first; trail != nullptr && i < found.size(); ++i) {
+            (*trail)[&start].Insert(found[i]);
+        }
+    });
+    return found;
+}
+
+/// What a condition finds, some of it more than once, starting from all that the conditions around it have reached.
 Objects Apply(const Condition& condition, const Reach& around, const Matcher& matcher, Trail* trail)
 {
-    Reach reach(&around);
-    Objects unseen; // found by the sub-conditions of an AnyOf, which do not see each other's results
+    Reach reach(&around);   // what a sub-condition starts from
+    Reach hopReach(&reach); // a hop also starts from what the sub-conditions of an AnyOf have found
+    Objects alternatives;   // those finds, until a hop needs them
+    Objects finds;
     for (const Step& step : condition.steps) {
-        if (const auto* hop = std::get_if<Hop>(&step)) {
-            reach.Add(std::exchange(unseen, {}));
-            Objects found;
-            reach.ForEach(hop->from, [&](const Object& start) {
-                const std::size_t first = found.size();
-                Follow(*hop, start, found);
-                for (std::size_t i = first; trail != nullptr && i < found.size(); ++i) {
-                    (*trail)[&start].Insert(found[i]);
-                }
-            });
+        const auto* hop = std::get_if<Hop>(&step);
+        if (hop != nullptr) {
+            hopReach.Add(std::exchange(alternatives, {}));
+        }
+        const Objects found =
+            hop != nullptr ? Follow(*hop, hopReach, trail) : Apply(std::get<Condition>(step), reach, matcher, trail);
+        if (hop != nullptr || condition.type == ConditionType::AllOf) {
             reach.Add(found);
         } else {
-            const Objects found = Apply(std::get<Condition>(step), reach, matcher, trail);
-            unseen.insert(unseen.end(), found.begin(), found.end());
-            if (condition.type == ConditionType::AllOf) {
-                reach.Add(std::exchange(unseen, {}));
-            }
+            alternatives.insert(alternatives.end(), found.begin(), found.end());
         }
+        finds.insert(finds.end(), found.begin(), found.end());
     }
-    Objects finds = reach.OwnFinds();
-    finds.insert(finds.end(), unseen.begin(), unseen.end());
     std::erase_if(finds, [&](const Object* object) { return matcher.OwnVerdict(condition, *object) == false; });
     return finds;
 }
