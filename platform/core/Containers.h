@@ -22,7 +22,6 @@ public:
     void PutBack(T item) { m_items.push_back(std::move(item)); }
 
     int GetLength() const { return static_cast<int>(m_items.size()); }
-    bool IsEmpty() const { return m_items.empty(); }
 
     const_iterator begin() const { return m_items.begin(); }
     const_iterator end() const { return m_items.end(); }
@@ -96,7 +95,6 @@ public:
         return m_addresses.Contains(object);
     }
 
-    int GetLength() const { return static_cast<int>(m_members.size()); }
     bool IsEmpty() const { return m_members.empty(); }
 
     auto begin() const { return m_members.begin(); }
@@ -119,8 +117,6 @@ public:
             m_index.Insert({m_copies.back().get()});
         }
     }
-
-    int GetLength() const { return static_cast<int>(m_copies.size()); }
 
     auto begin() const { return m_copies.begin(); }
     auto end() const { return m_copies.end(); }

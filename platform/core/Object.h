@@ -14,7 +14,6 @@ public:
     PLMCfgInObjectTypeClass(const char* name, const PLMCfgInObjectTypeClass* parent) : m_name(name), m_parent(parent) {}
 
     const char* getName() const { return m_name; }
-    const PLMCfgInObjectTypeClass* getParent() const { return m_parent; }
 
     /// The object if it is of this class or of one derived from it, else null. platform::Cast is the typed form.
     const PLMCfgInObject* cast(const PLMCfgInObject* object) const;

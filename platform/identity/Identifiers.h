@@ -128,16 +128,11 @@ extern const ZAVPLMID ZAVPLMID_Null;
 
 using ZAVListValZAVPLMID = ZAVListVal<ZAVPLMID>;
 
-/// An identifier in the form in which it is exchanged.
+/// Tells whether an identifier can be exchanged with other programs.
 class ZAVPLMIdentifier {
 public:
     /// E_INVALIDARG for the null identifier.
     HRESULT ImportFromPLMID(const ZAVPLMID& identifier);
-
-    const ZAVPLMID& GetPLMID() const { return m_identifier; }
-
-private:
-    ZAVPLMID m_identifier;
 };
 
 template <>

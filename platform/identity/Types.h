@@ -131,8 +131,6 @@ private:
 class ZAVCfgDictionaryServices {
 public:
     static HRESULT GetPLMCorePLMType(std::string_view name, ZAVPLMType*& type);
-    static HRESULT GetERPLMType(std::string_view name, ZAVPLMType*& type, unsigned char isRelation,
-                                unsigned char isOptional);
     static HRESULT GetERPLMType(std::string_view name, ZAVPLMType*& type, ZAVPLMTypeId_Classification classification,
                                 unsigned char isOptional);
 

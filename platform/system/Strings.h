@@ -59,7 +59,6 @@ public:
     }
 
     int GetLengthInByte() const { return static_cast<int>(m_text.size()); }
-    int GetLengthInChar() const;
     int Compare(std::string_view other) const { return m_text == other ? kEqual : 0; }
 
     /// Reads the decimal number that the text starts with, and gives the count of numbers read: 1, or 0 when there
@@ -74,7 +73,6 @@ public:
     ZAVBinary() = default;
     explicit ZAVBinary(std::string bytes) : m_bytes(std::move(bytes)) {}
 
-    int GetLength() const { return static_cast<int>(m_bytes.size()); }
     bool IsEmpty() const { return m_bytes.empty(); }
     std::string_view Bytes() const { return m_bytes; }
 

@@ -12,7 +12,7 @@ TEST(PLMCfgPLMID, ASetHoldsEachIdentifierOnceAndACloneEqualsItsOriginal)
     for (const ZAVPLMID& id : {part, ZAVPLMID_Null, occurrence, part, ZAVPLMID_Null}) {
         set.Put(PLMCfgPLMID(id));
     }
-    EXPECT_EQ(set.GetLength(), 3);
+    EXPECT_EQ(std::ranges::distance(set), 3);
     EXPECT_NE(PLMCfgPLMID(occurrence).hash(), PLMCfgPLMID(part).hash()) << "a set of occurrences would be quadratic";
 
     alignas(PLMCfgPLMID) char buffer[sizeof(PLMCfgPLMID)];

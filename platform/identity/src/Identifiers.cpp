@@ -160,6 +160,5 @@ HRESULT ZAVPLMIdentifier::ImportFromPLMID(const ZAVPLMID& identifier)
     if (const auto fault = Checkpoint("ImportFromPLMID")) {
         return *fault;
     }
-    m_identifier = identifier;
     return identifier.IsNull() ? E_INVALIDARG : S_OK;
 }

@@ -108,13 +108,6 @@ HRESULT ZAVCfgDictionaryServices::GetPLMCorePLMType(std::string_view name, ZAVPL
     return LookUp("GetPLMCorePLMType", ZAVPLMTypeId_Classification::Core, name, type);
 }
 
-HRESULT ZAVCfgDictionaryServices::GetERPLMType(std::string_view name, ZAVPLMType*& type, unsigned char isRelation,
-                                               unsigned char isOptional)
-{
-    using enum ZAVPLMTypeId_Classification;
-    return GetERPLMType(name, type, isRelation != 0 ? Relation : Entity, isOptional);
-}
-
 HRESULT ZAVCfgDictionaryServices::GetERPLMType(std::string_view name, ZAVPLMType*& type,
                                                ZAVPLMTypeId_Classification classification, unsigned char /*isOptional*/)
 {

@@ -17,12 +17,6 @@ int ReadNumber(std::string_view text, Number& number)
 
 } // namespace
 
-int ZAVUnicodeString::GetLengthInChar() const
-{
-    const auto startsCharacter = [](unsigned char byte) { return (byte & 0xC0) != 0x80; };
-    return static_cast<int>(std::count_if(m_text.begin(), m_text.end(), startsCharacter));
-}
-
 int ZAVUnicodeString::ConvertToNum(int& number) const
 {
     return ReadNumber(m_text, number);

@@ -56,9 +56,6 @@ public:
         return *this;
     }
 
-    /// For the other calls.
-    ZAVIPLMCompFilterCondition* operator->() const { return m_condition.get(); }
-
 private:
     const Operation& m_op;
     const Wording& m_wording;
