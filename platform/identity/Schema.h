@@ -7,6 +7,7 @@ inline constexpr const char* PLMCoreReferenceName = "PLMCoreReference";
 inline constexpr const char* PLMCoreInstanceName = "PLMCoreInstance";
 inline constexpr const char* PLMConnectionName = "PLMConnection";
 inline constexpr const char* PLMPortName = "PLMPort";
+inline constexpr const char* PLMType_CoreReference = PLMCoreReferenceName;
 inline constexpr const char* PLMType_CoreEntity = "PLMCoreEntity";
 inline constexpr const char* PLMType_CoreRelation = "PLMCoreRelation";
 inline constexpr const char* WKMCfgApplicabilityName = "WKMCfgApplicability";

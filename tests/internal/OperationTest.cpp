@@ -66,3 +66,15 @@ TEST(Operation, WritesTheLeaveLineForAnExceptionThatPassesThrough)
     EXPECT_THROW(Traced(s_trace, "f()", StatusLine::Written, body), std::bad_alloc);
     EXPECT_THAT(Describe(trace), ElementsAre("1|f()||OperationTest.cpp", "2|f()||"));
 }
+
+TEST(Operation, LeavesNoMethodBehindWhenTracingIsTurnedOffInsideIt)
+{
+    const TraceCapture trace(Tracing::On);
+    Traced(s_trace, "f()", StatusLine::Omitted, [](const Operation&) {
+        platform::SetTracing(false);
+        return S_OK;
+    });
+    Operation(s_trace).Line("later");
+
+    EXPECT_THAT(Describe(trace), ElementsAre("1|f()||OperationTest.cpp", "0||later|OperationTest.cpp"));
+}

@@ -1,6 +1,6 @@
 #include "ZAVCfgCompositionQueries.h"
 
-#include "core/Conversions.h"
+#include "support/Expressions.h"
 #include "support/Query.h"
 
 using namespace support;
@@ -255,32 +255,24 @@ constexpr BinaryKind kBinaryKinds[] = {
     {"MPBuilds", &Findings::planBuilds},
 };
 
-PLMCfgInGuid EngineIdAt(const Operation& op, const Record& record, const char* end, Message endFailed, Message idFailed)
-{
-    PLMCfgInGuid id;
-    op.Check(ZAVCfgBasicInfraServices::GenerateUuidFromPLMPhysicalId(record.End(end, endFailed), id), idFailed);
-    return id;
-}
-
-std::pair<PLMCfgInGuid, PLMCfgInGuid> EndsOf(const Operation& op, const Record& record, const char* first,
+std::pair<PLMCfgInGuid, PLMCfgInGuid> KeysAt(const Operation& op, const Record& record, const char* first,
                                              const char* second)
 {
-    return {EngineIdAt(op, record, first, "ERROR: GetAssociatedObject (model) FAILED.",
-                       "ERROR: GenerateUuidFromPLMPhysicalId FAILED (model)."),
-            EngineIdAt(op, record, second, "ERROR: GetAssociatedObject (hardware product) FAILED.",
-                       "ERROR: GenerateUuidFromPLMPhysicalId FAILED (hardware product).")};
+    return {KeyOf(op, record.End(first, "ERROR: GetAssociatedObject (model) FAILED."),
+                  "ERROR: GenerateUuidFromPLMPhysicalId FAILED (model)."),
+            KeyOf(op, record.End(second, "ERROR: GetAssociatedObject (hardware product) FAILED."),
+                  "ERROR: GenerateUuidFromPLMPhysicalId FAILED (hardware product).")};
 }
 
 void FileMember(const Operation& op, const Record& record, Members& members)
 {
-    const auto [owner, member] = EndsOf(op, record, A_from, A_to);
+    const auto [owner, member] = KeysAt(op, record, A_from, A_to);
     members[owner].PutBack(member);
 }
 
 void FileBinary(const Operation& op, const Record& record, const Attributes& attributes, Findings& findings)
 {
-    const PLMCfgInGuid holder = EngineIdAt(op, record, A_from, "ERROR: GetAssociatedObject FAILED.",
-                                           "ERROR : GenerateUuidFromPLMPhysicalId FAILED.");
+    const PLMCfgInGuid holder = KeyOf(op, record.End(A_from), "ERROR : GenerateUuidFromPLMPhysicalId FAILED.");
     const ZAVUnicodeString key = attributes.Text(A_CompositionBinaryKey);
     op.Info("Retrieved Child Composition Binary Key = ", key);
     const ZAVUnicodeString binary = attributes.Text(A_CompositionBinary);
@@ -289,13 +281,13 @@ void FileBinary(const Operation& op, const Record& record, const Attributes& att
     const auto* kind = std::find_if(std::begin(kBinaryKinds), std::end(kBinaryKinds),
                                     [&](const BinaryKind& known) { return key.View() == known.key; });
     op.Require(kind != std::end(kBinaryKinds), "ERROR : unknown type of CCB : key is ", key);
-    (findings.*kind->binaries).Put(holder, ZAVCfgTypesConversionServices::ConvertString(binary));
+    (findings.*kind->binaries).Put(holder, CoreText(binary));
     op.Info("##################### Added composition matrix Binary. ", key);
 }
 
 void FilePlanMaster(const Operation& op, const Record& record, Findings& findings)
 {
-    const auto [model, master] = EndsOf(op, record, A_to, A_from);
+    const auto [model, master] = KeysAt(op, record, A_to, A_from);
     findings.planMaster.Put(model, master);
     op.Info("Put MP Model to MP Master rel in map");
 }

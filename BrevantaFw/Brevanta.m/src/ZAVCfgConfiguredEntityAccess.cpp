@@ -227,13 +227,14 @@ HRESULT ZAVCfgConfiguredEntityAccess::GetDictionaries(const ZAVPLMID& in_entity,
         "long __cdecl ZAVCfgConfiguredEntityAccess::GetDictionaries(const class ZAVPLMID &,class ZAVListValZAVPLMID &)";
     return Traced(s_trace, kSignature, StatusLine::Written, [&](const Operation& op) {
         out_models.RemoveAll();
+        const ZAVPLMTypeH referenceKind(PLMType_CoreReference);
         const ZAVPLMTypeH modelKind(entity_Model);
         for (const Record& record : QueryDictionaries(op, in_entity)) {
             const ZAVPLMID id = record.Id();
             op.Value("id", id);
             if (IsKindOf(id, modelKind)) {
                 out_models.Append(id);
-            } else if (IsKindOf(id, ZAVPLMTypeId_CoreReference)) {
+            } else if (IsKindOf(id, referenceKind)) {
                 AppendModelsOfPaths(op, record, out_models);
             }
         }

@@ -2,7 +2,7 @@
 
 #include "ZAVCfgCompositionQueries.h"
 #include "ZAVCfgIdentifierQueries.h"
-#include "core/Conversions.h"
+#include "support/Expressions.h"
 
 using namespace support;
 
@@ -10,7 +10,7 @@ namespace {
 
 PLMCfgInTraceClass s_trace("ZAVCfgFilteringNavServices", "CfgNav");
 
-ZAVPLMID_Any KeyOf(const ZAVUnicodeString& text)
+ZAVPLMID_Any MapKeyOf(const ZAVUnicodeString& text)
 {
     ZAVPLMID_Any key;
     key.FromString(text);
@@ -19,10 +19,7 @@ ZAVPLMID_Any KeyOf(const ZAVUnicodeString& text)
 
 PLMCfgInGuid EngineIdOf(const Operation& op, const ZAVPLMID& model)
 {
-    PLMCfgInGuid id;
-    op.Check(ZAVCfgBasicInfraServices::GenerateUuidFromPLMPhysicalId(model, id),
-             "ERROR : GenerateUuidFromPLMPhysicalId FAILED");
-    return id;
+    return KeyOf(op, model, "ERROR : GenerateUuidFromPLMPhysicalId FAILED");
 }
 
 template <class Key>
@@ -417,7 +414,7 @@ HRESULT ZAVCfgFilteringNavServices::GetPLMIDFromLogicalID(IdentifierMap& io_plmi
                 op.Fail(E_INVALIDARG, "the  dependency ", lids[i], " was not found");
             }
             op.Value("lids [i]", lids[i]);
-            io_plmids[KeyOf(lids[i])] = features[i];
+            io_plmids[MapKeyOf(lids[i])] = features[i];
         }
         return S_OK;
     });
@@ -435,7 +432,7 @@ HRESULT ZAVCfgFilteringNavServices::GetPLMIDFromUUID(const std::vector<ZAVUnicod
         }
         IdentifierMap missed;
         for (const ZAVUnicodeString& uuid : in_uuids) {
-            const ZAVPLMID_Any key = KeyOf(uuid);
+            const ZAVPLMID_Any key = MapKeyOf(uuid);
             op.Value("uuid", uuid);
             if (const ZAVPLMID* cached = m_PLMIDCache.Find(key)) {
                 op.Info("cache");
@@ -472,7 +469,7 @@ HRESULT ZAVCfgFilteringNavServices::GetPLMIDFromPid(const IdentifierMap& in_plmi
         "long __cdecl ZAVCfgFilteringNavServices::GetPLMIDFromPid(class ZAVOmxOHMap<class ZAVPLMID_Any,class ZAVPLMID> &,class ZAVUnicodeString,class ZAVPLMID &)";
     return Traced(s_trace, kSignature, StatusLine::Written, [&](const Operation& op) {
         op.Value("in_pid", in_pid);
-        const ZAVPLMID* found = in_plmids.Find(KeyOf(in_pid));
+        const ZAVPLMID* found = in_plmids.Find(MapKeyOf(in_pid));
         out_PLMID = found != nullptr ? *found : ZAVPLMID_Null;
         if (found == nullptr) {
             op.Fail(E_INVALIDARG, "ERROR: the map has no pid ", in_pid);

@@ -15,17 +15,50 @@
 namespace {
 
 std::atomic<bool> s_tracing = ZAVGetEnv("BREVANTA_TRACE") != nullptr;
+constinit std::atomic<unsigned> s_timesTurnedOff = 0;
 constinit std::mutex s_sinkMutex;
 constinit platform::TraceSink* s_sink = nullptr;
 
+/// The methods that a thread has entered. One that is running when tracing is turned off is never left, and its
+/// signature may go with its module, so turning tracing off forgets them all.
+class MethodStack {
+public:
+    void Push(const char* signature)
+    {
+        if (const std::size_t depth = Depth()++; depth < m_signatures.size()) {
+            m_signatures[depth] = signature;
+        }
+    }
+
+    void Pop()
+    {
+        if (Depth() > 0) {
+            --m_depth;
+        }
+    }
+
+    const char* Top() { return Depth() == 0 ? "" : m_signatures[std::min(m_depth, m_signatures.size()) - 1]; }
+
+private:
+    std::size_t& Depth()
+    {
+        if (const unsigned now = s_timesTurnedOff; std::exchange(m_timesTurnedOff, now) != now) {
+            m_depth = 0;
+        }
+        return m_depth;
+    }
+
+    std::array<const char*, 64> m_signatures{}; ///< deeper calls show the last one that fits
+    std::size_t m_depth = 0;
+    unsigned m_timesTurnedOff = 0;
+};
+
 /// Has no destructor, because a module's statics still trace after the thread's own objects are gone.
 struct ThreadState {
-    std::array<const char*, 64> methods{}; ///< deeper calls show the last one that fits
-    std::size_t depth = 0;
+    MethodStack methods;
     std::string* text = nullptr; ///< owned, from the begin of a line to its end
 
     std::string& Text() { return *(text != nullptr ? text : text = new std::string); }
-    const char* Method() const { return depth == 0 ? "" : methods[std::min(depth, methods.size()) - 1]; }
 };
 
 constinit thread_local ThreadState t_state;
@@ -51,6 +84,9 @@ platform::TraceSink* platform::SetTraceSink(TraceSink* sink)
 
 bool platform::SetTracing(bool on)
 {
+    if (!on) {
+        ++s_timesTurnedOff;
+    }
     return s_tracing.exchange(on);
 }
 
@@ -61,17 +97,12 @@ unsigned char PLMCfgInTraceClass::IsActivated() const
 
 void PLMCfgInTraceClass::SetMethod(const char* signature)
 {
-    if (t_state.depth < t_state.methods.size()) {
-        t_state.methods[t_state.depth] = signature;
-    }
-    ++t_state.depth;
+    t_state.methods.Push(signature);
 }
 
 void PLMCfgInTraceClass::RemoveMethod()
 {
-    if (t_state.depth > 0) {
-        --t_state.depth;
-    }
+    t_state.methods.Pop();
 }
 
 PLMCfgInTraceClass& PLMCfgInTraceClass::beginTrace(int /*level*/)
@@ -102,7 +133,7 @@ void PLMCfgInTraceClass::endTraceWithLineNumber(int level, int line, const char*
     const std::unique_ptr<std::string> text(&t_state.Text());
     t_state.text = nullptr;
     const platform::TraceLine traceLine{
-        m_category, m_className, t_state.Method(), level, std::move(*text), file != nullptr ? file : "", line};
+        m_category, m_className, t_state.methods.Top(), level, std::move(*text), file != nullptr ? file : "", line};
 
     const std::scoped_lock lock(s_sinkMutex);
     if (s_sink != nullptr) {
