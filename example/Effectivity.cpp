@@ -62,7 +62,7 @@ void ShowChange(const sample::ProductLine& line, const ZAVCfgExpressionCache& ef
 
 void ShowEffectivity(const sample::ProductLine& line)
 {
-    std::cout << "== Effectivity ==\n";
+    std::cout << "\n== Effectivity ==\n";
 
     std::unique_ptr<ZAVCfgExpressionCache> cache;
     Must(Access::FetchEffectivityData(line.assembly.instances, platform::Out(cache), /*in_withDescription=*/0));
