@@ -1,6 +1,7 @@
 #include "harness/Sweep.h"
 
 #include "ZAVCfgFilterNavServices.h"
+#include "runtime/Module.h"
 
 namespace {
 
@@ -26,6 +27,32 @@ std::string DescribeFilterOf(const ZAVPLMID& configuration, const ProductLine& l
     });
 }
 
+ZAVOmxSR<ZAVIPLMFilterConfigFactory> Factory()
+{
+    ZAVOmxSR<ZAVBaseUnknown> object;
+    ZAVOmxSR<ZAVIPLMFilterConfigFactory> factory;
+    ZAVOMDictionary::Create("ZAVCfgFilterFactory", Out(object));
+    QueryInterface<ZAVIPLMFilterConfigFactory>(*object, IID_ZAVIPLMFilterConfigFactory, Out(factory));
+    return factory;
+}
+
+std::string CreateConfigFilter(const ProductLine& line, const Trial& trial)
+{
+    return DescribeFilter(line, trial, [&, factory = Factory()](ZAVIPLMFilterConfig*& filter) {
+        return factory->CreateConfigFilter(line.configurations.touring, filter);
+    });
+}
+
+std::string CreateConfigFilterFromXML(const ProductLine& /*line*/, const Trial& trial)
+{
+    const auto factory = Factory();
+    ZAVOmxSR<ZAVIPLMFilterConfig> filter;
+    trial([&] {
+        return factory->CreateConfigFilterFromXML("<Filter><Selection><True/></Selection></Filter>", Out(filter));
+    });
+    return filter && !filter->GetCompiledForm().IsEmpty() ? "compiled" : "no filter";
+}
+
 const SweepRow kRows[] = {
     {.name = "BuildConfigFilterOfConfiguration",
      .run = [](const ProductLine& line,
@@ -44,6 +71,16 @@ const SweepRow kRows[] = {
          },
      .answer = "none: compiled",
      .mayAnswerEFail = true},
+    {.name = "CreateConfigFilter",
+     .run = CreateConfigFilter,
+     .answer = "Touring: compiled",
+     .toleratedNulls = {"Next", "GetBinaryValue"}},
+    // The factory hands on the parser's answer untouched, and has no trace of its own.
+    {.name = "CreateConfigFilterFromXML",
+     .run = CreateConfigFilterFromXML,
+     .answer = "compiled",
+     .toleratedNulls = {"ZAVCfgXMLFilterParser::Read"},
+     .silentFaults = {"ZAVCfgXMLFilterParser::Read"}},
 };
 
 } // namespace
