@@ -88,3 +88,29 @@ TEST_F(BoundModels, DependenciesAreAskedOnlyOfChangeActions)
     EXPECT_THAT(trace.Errors(), ElementsAre("ERROR: not a Change Action"));
     EXPECT_THAT(probe.Calls(), IsEmpty());
 }
+
+TEST_F(BoundModels, ASetWhoseReportHoldsAnErrorIsReadByNoOperationAndHandedOutUnchecked)
+{
+    repository.SetReport("Timed out");
+    const TraceCapture trace;
+    ZAVPLMID connection;
+    ZAVListValZAVPLMID ids;
+    RecordSetPtr records;
+    EXPECT_EQ(Retrieve::GetModelsFromEntity(assembly.bike, connection, ids), E_FAIL);
+    EXPECT_EQ(Retrieve::GetModelsFromChange(effectivities.discBrakes.id, connection, ids), E_FAIL);
+    EXPECT_EQ(Retrieve::RunNavigateFromEntity(assembly.bike, {IncludeBuilds}, connection, Out(records)), E_FAIL);
+    EXPECT_EQ(Retrieve::GetVariantsFromSelectedOptions({content.steelChosen}, ids), E_FAIL);
+    EXPECT_EQ(Retrieve::GetVariantParametersFromSelectedOptions({content.frameSizeChosen}, ids), E_FAIL);
+    EXPECT_THAT(ids, IsEmpty());
+    EXPECT_TRUE(connection.IsNull());
+    EXPECT_FALSE(records);
+    const char* checked = "ERROR: CheckResults FAILED.";
+    EXPECT_THAT(trace.Errors(),
+                ElementsAre(checked, checked, checked, "ERROR: GetModelsFromEntity failed", checked, checked));
+
+    // The caller checks a set that it receives.
+    ASSERT_EQ(Retrieve::RunNavigateFromModel(catalogue.model, {IncludeBuilds}, Out(records)), S_OK);
+    EXPECT_EQ(Brevanta::CheckResults(records.get()), E_FAIL);
+    ASSERT_EQ(Retrieve::RunNavigateFromProdConf(catalogue.commuter, Out(records), 0), S_OK);
+    EXPECT_EQ(Brevanta::CheckResults(records.get()), E_FAIL);
+}

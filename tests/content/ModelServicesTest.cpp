@@ -3,6 +3,9 @@
 #include "ZAVCfgModelServices.h"
 #include "identity/host/Dictionary.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 using namespace sample;
@@ -19,6 +22,18 @@ ZAVCfgDictionaryInfo ElementOf(const ZAVPLMID& model)
 PLMCfgInString KeyOf(const ZAVPLMID& model)
 {
     return PLMCfgInString(model.GetPhysicalId().ToString().View());
+}
+
+/// The position of the first call of that name that the work makes, counted from 0.
+std::size_t PositionOf(std::string_view name, const std::function<void()>& work)
+{
+    const platform::CallProbe probe;
+    work();
+    const auto& calls = probe.Calls();
+    const auto found = std::find_if(calls.begin(), calls.end(),
+                                    [&](const platform::CallProbe::Call& call) { return call.name == name; });
+    EXPECT_NE(found, calls.end()) << name;
+    return static_cast<std::size_t>(found - calls.begin());
 }
 
 ZAVPLMID ModelOfAnEarlierRepository()
@@ -136,15 +151,80 @@ TEST_F(ModelServices, OnlyNewModelsAreQueriedAndTheCallersEntriesStay)
     EXPECT_EQ(filters, Filters{bikeEntry});
 }
 
-TEST_F(ModelServices, AModelWhoseExtensionCannotBeReadIsAskedForAgain)
+TEST_F(ModelServices, AModelWhoseExtensionCannotBeReadFailsTheCallAndIsAskedForAgain)
 {
     repository.MarkUnreadable(bike, "Locked");
     const platform::CallProbe probe;
     for (int call = 1; call <= 2; ++call) {
         Filters filters;
-        EXPECT_EQ(ZAVCfgModelServices::GetFilters({bike, trailer}, filters), S_OK);
+        EXPECT_EQ(ZAVCfgModelServices::GetFilters({trailer, bike}, filters), E_ACCESSDENIED);
         EXPECT_EQ(filters, Filters{trailerEntry});
         EXPECT_EQ(probe.Count("Query"), call);
+    }
+    EXPECT_EQ(probe.Count("AddObjectToTreat"), 3);
+}
+
+TEST_F(ModelServices, AnExtensionReaderMissingOnceHidesNoFilters)
+{
+    const std::size_t reader = PositionOf("GetExtensionAttributeAccess", [&] {
+        Filters filters;
+        ZAVCfgModelServices::GetFilters({trailer}, filters);
+    });
+    Filters filters;
+    {
+        const platform::CallProbe probe(reader, platform::Fault::NullResult);
+        EXPECT_EQ(ZAVCfgModelServices::GetFilters({bike}, filters), E_FAIL);
+    }
+    EXPECT_THAT(filters, IsEmpty());
+    EXPECT_THAT(trace.Errors(), ElementsAre("ERROR: pExtensionAccess is a NULL pointer"));
+
+    EXPECT_EQ(ZAVCfgModelServices::GetFilters({bike}, filters), S_OK);
+    EXPECT_EQ(filters, Filters{bikeEntry});
+}
+
+// Each operation is tried on a model of its own to find the call, and then on the bike with the fault.
+TEST_F(ModelServices, ARecordThatCannotBeReadFailsTheCallInsteadOfBeingPassedOver)
+{
+    struct Case {
+        const char* call;
+        platform::Fault fault;
+        HRESULT status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"GetPLMID", platform::Fault::Failure, platform::kInjectedFailure, "ERROR: GetPLMID FAILED."},
+        {"Next", platform::Fault::NullResult, E_FAIL, "ERROR: NULL pointer"},
+    };
+    Elements elements;
+    Filters filters;
+    ZAVRawCollint kinds;
+    const std::function<HRESULT(const ZAVPLMID&)> operations[] = {
+        [&](const ZAVPLMID& model) {
+            elements = {ElementOf(model)};
+            return ZAVCfgModelServices::GetAttributes({A_name}, elements);
+        },
+        [&](const ZAVPLMID& model) { return ZAVCfgModelServices::GetFilters({model}, filters); },
+        [&](const ZAVPLMID& model) { return ZAVCfgModelServices::GetModelCriteria(model, kinds); },
+    };
+    for (const Case& test : cases) {
+        for (std::size_t operation = 0; operation < std::size(operations); ++operation) {
+            SCOPED_TRACE(testing::Message() << test.call << ", operation " << operation);
+            const auto& run = operations[operation];
+            const ZAVPLMID tried = AddModel(repository, "Tried");
+            FreezeFilters(repository, tried, "version", "", "");
+            const std::size_t victim = PositionOf(test.call, [&] { run(tried); });
+            filters.clear();
+            kinds = {};
+            const TraceCapture faulted;
+            {
+                const platform::CallProbe probe(victim, test.fault);
+                EXPECT_EQ(run(bike), test.status);
+            }
+            EXPECT_THAT(faulted.Errors(), ElementsAre(test.message));
+            EXPECT_THAT(elements[0].attributeValues, IsEmpty());
+            EXPECT_THAT(filters, IsEmpty());
+            EXPECT_THAT(kinds, IsEmpty());
+        }
     }
 }
 

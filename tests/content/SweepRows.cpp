@@ -4,6 +4,10 @@
 #include "ZAVCfgRetrieveModelContentFromEntity.h"
 #include "content/RecordsOf.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
 namespace {
 
 using sample::ProductLine;
@@ -79,62 +83,148 @@ std::string Criteria(const ProductLine& line, const Trial& trial)
     return testing::PrintToString(kinds);
 }
 
-/// The calls, and the lookups of the types that a query can do without.
-Calls WithLookups(Calls calls, std::initializer_list<const char*> optionalTypes)
+/// Why a query may go on when the lookup of a type that it can do without gives null.
+constexpr const char* kLacking =
+    "a null type is one that the dictionary lacks, and the content of that type is left out";
+
+using Names = std::vector<std::string>;
+
+/// An answer of the rows below without some of its names, wherever they come.
+std::string Without(const std::string& answer, const Names& lost)
 {
-    for (const std::string type : optionalTypes) {
-        calls.push_back("GetERPLMType(" + type + ")");
+    std::string kept;
+    for (std::size_t start = 0; start < answer.size();) {
+        const std::size_t end = std::min(answer.find(", ", start), answer.size());
+        const std::string name = answer.substr(start, end - start);
+        if (std::find(lost.begin(), lost.end(), name) == lost.end()) {
+            kept.append(kept.empty() ? "" : ", ").append(name);
+        }
+        start = end + 2;
     }
-    return calls;
+    return kept;
 }
 
-Calls WithModelLookups(Calls calls = {})
+/// The lookups of types that a query can do without, each with the answer that it then gives when that differs.
+Tolerances Lacking(std::initializer_list<std::pair<const char*, std::optional<std::string>>> types)
 {
-    return WithLookups(std::move(calls), {entity_BooleanCompatibilityRule,
-                                          entity_Builds,
-                                          entity_ConfigurationRule,
-                                          entity_FixedResource,
-                                          entity_Image,
-                                          entity_InclusionRule,
-                                          entity_ManufacturingPlan,
-                                          entity_ManufacturingPlanMaster,
-                                          entity_MarketingPreference,
-                                          entity_Milestone,
-                                          entity_ProductConfiguration,
-                                          entity_TQB,
-                                          entity_Track,
-                                          rel_AssociatedManufacturingPlans,
-                                          rel_BooleanCompatibilityRule,
-                                          rel_ChildCompositionBinary,
-                                          rel_ConfigurationCriteria,
-                                          rel_ConfigurationFilterCriteria,
-                                          rel_ConfigurationItem,
-                                          rel_ConfigurationRules,
-                                          rel_DERIVED,
-                                          rel_DERIVED_ABSTRACT,
-                                          rel_Dependency,
-                                          rel_Derived,
-                                          rel_LeftExpression,
-                                          rel_MainDerived,
-                                          rel_ManagedSeries,
-                                          rel_MarketingPreference,
-                                          rel_ModelTemplate,
-                                          rel_ParentCompositionBinary,
-                                          rel_PlannedBuilds,
-                                          rel_PrimaryImage,
-                                          rel_ProductBuild,
-                                          rel_ProductConfiguration,
-                                          rel_RefinedDictionary,
-                                          rel_ResourceLimit,
-                                          rel_ResourceUsage,
-                                          rel_SelectedOptions,
-                                          rel_SeriesMaster});
+    Tolerances tolerances;
+    for (const auto& [type, answer] : types) {
+        tolerances.emplace_back("GetERPLMType(" + std::string(type) + ")", kLacking, answer);
+    }
+    return tolerances;
 }
 
-const Calls kConfigurationLookups = WithLookups({}, {entity_ProductConfiguration, rel_SelectedOptions});
-const Calls kSelectedOptionsLookup = WithLookups({}, {rel_SelectedOptions});
-const Calls kFilterFailures = {"GetPLMID", "GetExtensionAttributeAccess"};
-const Calls kFilterNulls = WithLookups({"Next", "GetExtensionAttributeAccess"}, {ext_CfgPreComputedInformation});
+// What the content of the sample's models loses without one of the optional types.
+const Names kBuilds = {"City Bike>Prototype 1", "Prototype 1", "Prototype 1>"};
+const Names kPlans = {"City Bike plans>City Bike",
+                      "City Bike plans",
+                      "City Bike plans>Pilot line",
+                      "City Bike plans>Series line",
+                      "Pilot line",
+                      "Series line",
+                      "Pilot line>",
+                      "Drivetrain plans>Drivetrain",
+                      "Drivetrain plans",
+                      "Drivetrain plans>Hand assembly",
+                      "Hand assembly"};
+const Names kProductConfigurations = {"City Bike 2025>Commuter", "Commuter"};
+/// The sub-model and all that it holds.
+const Names kTemplates = {"Drivetrain>Rear hub",
+                          "Drivetrain",
+                          "City Bike>Drivetrain",
+                          "Drivetrain>Chain drive",
+                          "Drivetrain>Belt drive",
+                          "Chain drive",
+                          "Belt drive",
+                          "Drivetrain plans>Drivetrain",
+                          "Drivetrain plans",
+                          "Drivetrain plans>Hand assembly",
+                          "Hand assembly",
+                          "Chain drive>",
+                          "Belt drive>"};
+const Names kBuildBinaries = {"Prototype 1>"};
+const Names kChildBinaries = {"Pilot line>", "City Bike 2025>", "City Bike 2026>", "Chain drive>", "Belt drive>"};
+const Names kMilestones = {"City Bike>Development gates", "Development gates", "Development gates>Design freeze",
+                           "Development gates>Launch",    "Design freeze",     "Launch"};
+const Names kPreferences = {"City Bike 2024>Offer lights", "Offer lights"};
+const Names kRules = {"City Bike>Racks need steel", "Racks need steel"};
+const Names kImages = {"Frame>frame.png", "frame.png"};
+
+/// The optional types of the content of models, with the answer of a query whose whole answer is given. Types that
+/// the sample holds nothing of lose nothing.
+Tolerances ModelContentLacking(const std::string& whole)
+{
+    const auto without = [&](const Names& lost) { return Without(whole, lost); };
+    return Lacking({
+        {rel_Derived, {}},
+        {rel_MainDerived, {}},
+        {rel_DERIVED_ABSTRACT, {}},
+        {rel_DERIVED, {}},
+        {rel_AssociatedManufacturingPlans, {}},
+        {entity_TQB, {}},
+        {rel_RefinedDictionary, {}},
+        {entity_Builds, without(kBuilds)},
+        {entity_ManufacturingPlanMaster, without(kPlans)},
+        {entity_ManufacturingPlan, without(kPlans)},
+        {rel_SeriesMaster, without(kPlans)},
+        {rel_ManagedSeries, without(kPlans)},
+        {entity_ProductConfiguration, without(kProductConfigurations)},
+        {rel_ProductConfiguration, without(kProductConfigurations)},
+        {rel_ModelTemplate, without(kTemplates)},
+        {rel_ParentCompositionBinary, without(kBuildBinaries)},
+        {rel_ChildCompositionBinary, without(kChildBinaries)},
+        {rel_ProductBuild, {}},
+        {rel_PlannedBuilds, {}},
+        {entity_Milestone, without(kMilestones)},
+        {entity_Track, without(kMilestones)},
+        {rel_Dependency, without(kMilestones)},
+        {rel_ConfigurationCriteria, without(kMilestones)},
+        {rel_ConfigurationItem, without(kMilestones)},
+        {entity_BooleanCompatibilityRule, {}},
+        {entity_MarketingPreference, without(kPreferences)},
+        {entity_InclusionRule, {}},
+        {entity_FixedResource, {}},
+        {entity_ConfigurationRule, without(kRules)},
+        {rel_BooleanCompatibilityRule, {}},
+        {rel_MarketingPreference, without(kPreferences)},
+        {rel_LeftExpression, {}},
+        {rel_ResourceLimit, {}},
+        {rel_ResourceUsage, {}},
+        {rel_ConfigurationRules, without(kRules)},
+        {entity_Image, without(kImages)},
+        {rel_PrimaryImage, without(kImages)},
+        {rel_SelectedOptions, {}},
+        {rel_ConfigurationFilterCriteria, {}},
+    });
+}
+
+Tolerances operator+(Tolerances first, const Tolerances& then)
+{
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+const std::string kAllContent =
+    "City Bike, Rear hub, Drivetrain>Rear hub, Drivetrain, City Bike>City Bike 2024, City Bike>City Bike 2025, "
+    "City Bike>City Bike 2026, Rear hub>Three-speed hub, Rear hub>Eight-speed hub, City Bike 2024, City Bike 2025, "
+    "City Bike 2026, Three-speed hub, Eight-speed hub, City Bike>Racks need steel, Racks need steel, "
+    "City Bike>Prototype 1, Prototype 1, Prototype 1>, Prototype 1>, City Bike plans>City Bike, City Bike plans, "
+    "City Bike plans>Pilot line, City Bike plans>Series line, Pilot line, Series line, Pilot line>, "
+    "City Bike>Development gates, Development gates, Development gates>Design freeze, Development gates>Launch, "
+    "Design freeze, Launch, City Bike>Drivetrain, Drivetrain>Chain drive, Drivetrain>Belt drive, Chain drive, "
+    "Belt drive, City Bike 2025>, City Bike 2026>, City Bike 2024>Frame, City Bike 2024>Equipment, Frame, Equipment, "
+    "Frame>Steel, Frame>Aluminium, Equipment>Lights, Equipment>Rack, Steel, Aluminium, Lights, Rack, "
+    "Frame>frame.png, frame.png, Drivetrain plans>Drivetrain, Drivetrain plans, Drivetrain plans>Hand assembly, "
+    "Hand assembly, City Bike 2025>Commuter, Commuter, City Bike 2024>Offer lights, Offer lights, Chain drive>, "
+    "Belt drive>";
+const std::string kChangeContent =
+    "City Bike, City Bike>City Bike 2024, City Bike>City Bike 2025, City Bike>City Bike 2026, City Bike 2024, "
+    "City Bike 2025, City Bike 2026, City Bike>Prototype 1, Prototype 1, City Bike plans>City Bike, City Bike plans, "
+    "City Bike plans>Pilot line, City Bike plans>Series line, Pilot line, Series line, City Bike>Development gates, "
+    "Development gates, Development gates>Design freeze, Development gates>Launch, Design freeze, Launch, "
+    "City Bike 2024>Frame, City Bike 2024>Equipment, Frame, Equipment, Frame>Steel, Frame>Aluminium, "
+    "Equipment>Lights, Equipment>Rack, Steel, Aluminium, Lights, Rack";
+const std::string kBuildContent = "City Bike, City Bike>Prototype 1, Prototype 1";
 
 const SweepRow kRows[] = {
     {.name = "RunNavigateFromModels",
@@ -142,13 +232,16 @@ const SweepRow kRows[] = {
          return Retrieve::RunNavigateFromModels({line.catalogue.model, line.composition.hub},
                                                 {1, 2, 3, 4, 5, 6, 7, 8, 9}, records);
      }),
-     .toleratedNulls = WithModelLookups({"AddFilterRelation"})},
+     .answer = kAllContent,
+     .toleratedNulls =
+         ModelContentLacking(kAllContent) +
+         Tolerances{{"AddFilterRelation", "a hop handed back without its relation goes without quality"}}},
     {.name = "RunNavigateFromModel",
      .run = GivingRecords([](const ProductLine& line, Set records) {
          return Retrieve::RunNavigateFromModel(line.catalogue.model, {IncludeBuilds}, records);
      }),
-     .answer = "City Bike, City Bike>Prototype 1, Prototype 1",
-     .toleratedNulls = WithLookups({}, {entity_Builds})},
+     .answer = kBuildContent,
+     .toleratedNulls = ModelContentLacking(kBuildContent)},
     {.name = "RunNavigateFromEntity",
      .run = GivingRecords([](const ProductLine& line, Set records) {
          ZAVPLMID context;
@@ -160,7 +253,8 @@ const SweepRow kRows[] = {
          ZAVPLMID applicability;
          return Retrieve::RunNavigateFromChange(line.effectivities.discBrakes.id, applicability, records);
      }),
-     .toleratedNulls = WithModelLookups()},
+     .answer = kChangeContent,
+     .toleratedNulls = ModelContentLacking(kChangeContent)},
     {.name = "GetModelsFromEntity",
      .run = GivingIds([](const ProductLine& line, Ids& models) {
          ZAVPLMID context;
@@ -177,24 +271,28 @@ const SweepRow kRows[] = {
      .run = GivingRecords([](const ProductLine& line, Set records) {
          return Retrieve::RunNavigateFromProdConfs({line.catalogue.commuter}, records, 0);
      }),
-     .toleratedNulls = kConfigurationLookups},
+     // Its answer depends on the switches. Without either type the query has no path, and without the first it
+     // selects nothing.
+     .toleratedNulls = Lacking({{entity_ProductConfiguration, ""}, {rel_SelectedOptions, "Commuter"}})},
     {.name = "RunNavigateFromProdConf",
      .run = GivingRecords([](const ProductLine& line, Set records) {
          return Retrieve::RunNavigateFromProdConf(line.catalogue.commuter, records, 1);
      }),
-     .toleratedNulls = kConfigurationLookups},
+     .answer = "Commuter, City Bike 2025>Commuter, City Bike 2025, City Bike 2025>, City Bike>City Bike 2025, "
+               "City Bike, City Bike>Drivetrain, Drivetrain, Drivetrain>Rear hub, Rear hub",
+     .toleratedNulls = Lacking({{entity_ProductConfiguration, ""}, {rel_SelectedOptions, {}}})},
     {.name = "GetVariantsFromSelectedOptions",
      .run = GivingIds([](const ProductLine& line, Ids& ids) {
          return Retrieve::GetVariantsFromSelectedOptions({line.content.equipmentChosen, line.content.steelChosen}, ids);
      }),
      .answer = "Commuter>Equipment, Commuter>Steel, City Bike 2024>Equipment, Frame>Steel, Frame, Steel",
-     .toleratedNulls = kSelectedOptionsLookup},
+     .toleratedNulls = Lacking({{rel_SelectedOptions, ""}})},
     {.name = "GetVariantParametersFromSelectedOptions",
      .run = GivingIds([](const ProductLine& line, Ids& ids) {
          return Retrieve::GetVariantParametersFromSelectedOptions({line.content.frameSizeChosen}, ids);
      }),
      .answer = "Commuter>Frame size, Frame size",
-     .toleratedNulls = kSelectedOptionsLookup},
+     .toleratedNulls = Lacking({{rel_SelectedOptions, ""}})},
     {.name = "ExtractAllIDsWithPointedDictionaries", .run = AttachedModels, .answer = "City Bike"},
     {.name = "GetDependenciesFromChanges",
      .run = GivingIds([](const ProductLine& line, Ids& ids) {
@@ -204,40 +302,45 @@ const SweepRow kRows[] = {
          return status;
      }),
      .answer = "City Bike, Rack"},
-    {.name = "GetAttributesOfVector",
-     .run = CurrentState<std::vector<ZAVCfgDictionaryInfo>>,
-     .answer = "Active",
-     .toleratedFailures = {"GetPLMID"},
-     .toleratedNulls = {"Next"}},
-    {.name = "GetAttributesOfList",
-     .run = CurrentState<ZAVListValZAVCfgDictionaryInfo>,
-     .answer = "Active",
-     .toleratedFailures = {"GetPLMID"},
-     .toleratedNulls = {"Next"}},
+    {.name = "GetAttributesOfVector", .run = CurrentState<std::vector<ZAVCfgDictionaryInfo>>, .answer = "Active"},
+    {.name = "GetAttributesOfList", .run = CurrentState<ZAVListValZAVCfgDictionaryInfo>, .answer = "Active"},
+    // A fault in reading a model's extension is never remembered: the sweep asks again after each one.
     {.name = "GetFilters",
      .run = GivingFilters([](const ProductLine& line, Filters& filters) {
          return ZAVCfgModelServices::GetFilters({line.catalogue.model}, filters);
      }),
      .answer = "up to 2025;pilot line;;",
-     .toleratedFailures = kFilterFailures,
-     .toleratedNulls = kFilterNulls,
-     .remembers = true,
-     .rememberedNulls = {"GetExtensionAttributeAccess"}},
+     .toleratedNulls = Lacking({{ext_CfgPreComputedInformation, ""}}),
+     .remembers = true},
     {.name = "GetFiltersOfKinds",
      .run = GivingFilters([](const ProductLine& line, Filters& filters) {
          return ZAVCfgModelServices::GetFilters({line.composition.hub, line.catalogue.model}, filters,
                                                 {CfgCriteria_ProductState});
      }),
      .answer = "up to 2025;;;",
-     .toleratedFailures = kFilterFailures,
-     .toleratedNulls = kFilterNulls,
-     .remembers = true,
-     .rememberedNulls = {"GetExtensionAttributeAccess"}},
+     .toleratedNulls = Lacking({{ext_CfgPreComputedInformation, ""}}),
+     .remembers = true},
     {.name = "GetModelCriteria",
      .run = Criteria,
      .answer = "{ 3, 2, 8, 4, 1 }",
-     .toleratedFailures = {"GetPLMID"},
-     .toleratedNulls = WithModelLookups({"Next"})},
+     .toleratedNulls = Lacking({
+         {rel_Derived, {}},
+         {rel_MainDerived, {}},
+         {rel_DERIVED_ABSTRACT, {}},
+         {rel_DERIVED, {}},
+         {rel_AssociatedManufacturingPlans, {}},
+         {entity_TQB, {}},
+         {rel_RefinedDictionary, {}},
+         {entity_Builds, "{ 2, 8, 4, 1 }"},
+         {entity_ManufacturingPlanMaster, "{ 3, 2, 8, 1 }"},
+         {entity_ManufacturingPlan, "{ 3, 2, 8, 1 }"},
+         {rel_SeriesMaster, "{ 3, 2, 8, 1 }"},
+         {rel_ManagedSeries, "{ 3, 2, 8, 1 }"},
+         {entity_ProductConfiguration, "{ 3, 2, 4, 1 }"},
+         {rel_ProductConfiguration, "{ 3, 2, 4, 1 }"},
+         {rel_SelectedOptions, {}},
+         {rel_ConfigurationFilterCriteria, {}},
+     })},
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "harness/EffectivityReads.h"
+#include "harness/SmallStack.h"
 
 #include "ZAVCfgChangeNavServices.h"
 #include "core/Conversions.h"
@@ -111,7 +112,7 @@ TEST_F(Effectivity, IsWrittenInTheAskedModeAndView)
     }
 }
 
-TEST_F(Effectivity, ViewReplacesOnlyTheChangesThatEffectivitiesName)
+TEST_F(Effectivity, ViewReplacesTheChangesThatChangesNameToo)
 {
     const auto inner = AddChange(repository, "Inner", PublicationStatus::Unpublished, firstUnits);
     const auto outer = AddChange(repository, "Outer", PublicationStatus::Officialized, !inner.reference);
@@ -121,10 +122,34 @@ TEST_F(Effectivity, ViewReplacesOnlyTheChangesThatEffectivitiesName)
 
     EXPECT_EQ(Reading(*cache, alone, {.view = kCurrent}).Outline(), "Not(False)");
     const Reading projected(*cache, alone, {.view = kProjected});
-    EXPECT_EQ(projected.Outline(), "Not(Change Inner)");
-    EXPECT_EQ(Names(projected.criteria), "Inner applicability");
+    EXPECT_EQ(projected.Outline(), "Not(Unit 1..9)");
+    EXPECT_EQ(Names(projected.criteria), "");
     EXPECT_EQ(Reading(*cache, heir, {.view = kProjected, .mode = kSubstitute}).Outline(),
               "And(Not(Unit 1..9), Unit 1..9)");
+    EXPECT_EQ(Names(Reading(*cache, alone).criteria), "Outer applicability");
+}
+
+TEST_F(Effectivity, ReadKindAndComparisonAgreeOnAChangeThatAChangeNames)
+{
+    const auto inner = AddChange(repository, "Inner", PublicationStatus::Officialized, firstUnits);
+    const auto outer = AddChange(repository, "Outer", PublicationStatus::Officialized, inner.reference);
+    const auto fit = [&](const Expression& where) {
+        const ZAVPLMID instance = sample::AddInstance(repository, assembly.bike, ZAVPLMID_Null, "Part");
+        sample::AddEffectivity(repository, assembly.bike, instance, where);
+        return instance;
+    };
+    const ZAVPLMID part = fit(outer.reference);
+    const ZAVPLMID units = fit(firstUnits);
+    const Cache cache = Fetch({part});
+    for (const auto view : {kCurrent, kProjected}) {
+        EXPECT_EQ(Reading(*cache, part, {.view = view}).Outline(), "Unit 1..9");
+        ZAVCfgFilterableEffKind kind;
+        EXPECT_EQ(Access::GetEffectivityKind(*cache, part, {}, kind, CfgDomain_ConfigChange, view), S_OK);
+        EXPECT_EQ(FlagsOf(kind), "Evolution Build");
+        ZAVRawCollint equal;
+        EXPECT_EQ(Access::CompareEffectivity(Access::ComparisonTest_Equal, units, {part}, equal, view, view), S_OK);
+        EXPECT_THAT(equal, ElementsAre(1));
+    }
 }
 
 TEST_F(Effectivity, NamesWhatHasSeveralWaysToItsModelsOrNoBounds)
@@ -306,6 +331,37 @@ TEST_F(Effectivity, TakesItsLinksByPositionAndThoseOfEqualPositionAsListed)
         EXPECT_EQ(Reading(*Fetch({instance}), instance, {.view = kCurrent}).Outline(),
                   "Or(Steel, Lights, Rack, Aluminium)");
     }
+}
+
+TEST_F(Effectivity, FailsForChangesInACycle)
+{
+    const auto first = AddChange(repository, "First", PublicationStatus::Officialized, True());
+    const auto second = AddChange(repository, "Second", PublicationStatus::Officialized, first.reference);
+    SetExpression(repository, first.applicability, CompileLinkedChange({{CfgDomain_ConfigChange, second.reference}}));
+    const ZAVPLMID part = AddPart(first.reference).instance;
+    const Cache cache = Fetch({part});
+
+    EXPECT_EQ(Reading(*cache, part).status, E_FAIL);
+    EXPECT_THAT(trace.Errors(), Contains(StartsWith("ERROR: cycle of changes through")));
+}
+
+TEST_F(Effectivity, TheDeepestChainIsReadOnASmallThreadAndTheNextRefused)
+{
+    constexpr std::size_t kDeepestChain = 1000; // inherited effectivities, one below the other
+    std::vector<Part> chain = {AddPart(steel)};
+    while (chain.size() <= kDeepestChain + 1) {
+        chain.push_back(AddPart(Inherited(chain.back().effectivity)));
+    }
+    const Part& deepest = chain[kDeepestChain];
+    const Cache cache = Fetch({deepest.instance, chain.back().instance});
+    RunOnSmallStack([&] {
+        const Reading reading(*cache, deepest.instance);
+        EXPECT_EQ(reading.status, S_OK);
+        EXPECT_EQ(reading.Outline(),
+                  "Inherited " + std::string(repository.NameOf(chain[kDeepestChain - 1].instance).View()));
+        EXPECT_EQ(Reading(*cache, chain.back().instance).status, E_FAIL);
+    });
+    EXPECT_THAT(trace.Errors(), Contains(StartsWith("ERROR: chain of inherited effectivities too deep")));
 }
 
 TEST_F(Effectivity, FailsForInheritanceInACycleOrTooDeep)

@@ -61,8 +61,7 @@ const SweepRow kRows[] = {
              trial([&] { return Access::GetConfiguration(line.configurations.touringBike, configuration); });
              return line.Names({configuration});
          },
-     .answer = "Touring",
-     .toleratedNulls = {"Next"}},
+     .answer = "Touring"},
     {.name = "GetDependencies",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -77,23 +76,14 @@ const SweepRow kRows[] = {
              EXPECT_EQ(expressions.Size(), FAILED(status) ? 0 : 2);
              return line.Names(models) + "; " + line.Names(criteria) + "; " + line.Names(changes);
          },
-     .answer = "City Bike; Lights; Lights on racks, Disc brakes applicability",
-     .toleratedFailures = {"GetLocalError"},
-     .toleratedNulls = {"Next"}},
-    {.name = "GetDictionaries",
-     .run = NamesFrom<Access::GetDictionaries>,
-     .answer = "City Bike",
-     .toleratedFailures = {"GetLocalError"},
-     .toleratedNulls = {"Next"}},
+     .answer = "City Bike; Lights; Lights on racks, Disc brakes applicability"},
+    {.name = "GetDictionaries", .run = NamesFrom<Access::GetDictionaries>, .answer = "City Bike"},
     {.name = "GetUnifiedEffectivity",
      .run = NamesFrom<Access::GetUnifiedEffectivity>,
-     .answer = "Dynamo.1 unified effectivity",
-     .toleratedFailures = {"GetLocalError"},
-     .toleratedNulls = {"Next"}},
+     .answer = "Dynamo.1 unified effectivity"},
     {.name = "GetFilterableEffectivity",
      .run = NamesFrom<ZAVCfgFilterableAccessRestricted::GetFilterableEffectivity>,
-     .answer = "Dynamo.1 effectivity, Headlamp.1 effectivity",
-     .toleratedNulls = {"Next"}},
+     .answer = "Dynamo.1 effectivity, Headlamp.1 effectivity"},
     {.name = "GetFilterablesImpactedByChange",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -104,8 +94,7 @@ const SweepRow kRows[] = {
              });
              return line.Names(impacted);
          },
-     .answer = "Rim brake.1, Disc brake.1",
-     .toleratedNulls = {"Next"}},
+     .answer = "Rim brake.1, Disc brake.1"},
     {.name = "HasChangeApplicabilityExpression",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -114,9 +103,7 @@ const SweepRow kRows[] = {
              });
              return status == S_OK ? "yes" : "no";
          },
-     .answer = "yes",
-     .toleratedNulls = {"Next"},
-     .silentFaults = {"Next"}}, // a null record ends the set, which then held no applicability
+     .answer = "yes"},
 };
 
 } // namespace

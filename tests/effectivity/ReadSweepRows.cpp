@@ -8,10 +8,37 @@ namespace {
 using sample::ProductLine;
 using Access = ZAVCfgFilterableAccess;
 
-/// A build outlives these and whatever is added to them: it only traces what fails while it clears its table.
-Calls ClearingAnd(Calls more)
+/// What a build may outlive: it takes its records out of its table after each pass and at its end, and a record that
+/// stays in the table is passed over by the later passes; the table's size is counted for the trace only.
+Tolerances ClearingAnd(Tolerances more)
 {
-    more.insert(more.end(), {"GetLocalError", "SearchById", "RemoveById", "Size", "RemoveAll"});
+    const char* const kClearing = "a record left in the build's table after its pass is passed over by the others";
+    more.insert(more.end(), {{"SearchById", kClearing},
+                             {"RemoveById", kClearing},
+                             {"RemoveAll", "the table is emptied once the cache is whole, and freed all the same"},
+                             {"Size", "the table's size serves only the trace"}});
+    return more;
+}
+
+/// Types that a dictionary may lack: a build then goes without what they would have led to. The rows below add the
+/// texts that a description may lack.
+const Tolerances kOptionalTypes = {
+    {"GetERPLMType(SeriesMaster)", "a dictionary without series masters has no plans to reach through them"},
+    {"GetERPLMType(ConfigurationCriteria)", "a dictionary without milestone tracks has no tracks to make"},
+};
+
+/// The texts that a product state or a plan may lack: it is then described without them. The environment may ask for
+/// descriptions where the caller does not.
+const Tolerances kAbsentDescriptions = {
+    {"GetStringValue(MarketingName)", "a product state may lack a marketing name: it is described without"},
+    {"GetStringValue(Title)", "a plan may lack a title: it is described without"},
+    {"GetStringValue(revision)", "a product state or a plan may lack a revision: it is described without"},
+};
+
+Tolerances MissingAnd(Tolerances more)
+{
+    more.insert(more.end(), kOptionalTypes.begin(), kOptionalTypes.end());
+    more.insert(more.end(), kAbsentDescriptions.begin(), kAbsentDescriptions.end());
     return more;
 }
 
@@ -56,6 +83,10 @@ std::string ApplicabilityOf(const ProductLine& line, const Trial& fetch, const T
     return Outline(xml);
 }
 
+/// The writer's first failure is met by writing the normal form, which these rows read in any case.
+const Tolerance kRewritten = {"ZAVCfgXMLExprParser::Write",
+                              "a first write that fails is made again on the normal form"};
+
 const Trial kUnarmed([](const Trial::Call& call) { return call(); });
 
 const SweepRow kRows[] = {
@@ -65,16 +96,16 @@ const SweepRow kRows[] = {
              return FetchAndRead(trial, {line.assembly.dynamo, line.assembly.discBrake}, false);
          },
      .answer = "And(Inherited Headlamp.1, Unit 1..500)",
-     .toleratedFailures = ClearingAnd({"GetStringValue(MasterExpression)"}),
-     .toleratedNulls = {"GetStringValue(MasterExpression)", "GetERPLMType(SeriesMaster)",
-                        "GetERPLMType(ConfigurationCriteria)"},
+     .toleratedFailures = ClearingAnd({}),
+     .toleratedNulls = MissingAnd(
+         {{"GetStringValue(MasterExpression)", "a change action without its text has no expression, and is not read"}}),
      .mayAnswerEFail = true},
     {.name = "FetchEffectivityDataWithDescription",
      .run = [](const ProductLine& line,
                const Trial& trial) { return FetchAndRead(trial, {line.assembly.alloyFrame}, true); },
      .answer = "And(Aluminium, ManufacturingPlan Series line, Milestone Launch..)",
-     .toleratedFailures = ClearingAnd({"GetStringValue(Title)", "GetStringValue(revision)"}),
-     .toleratedNulls = {"GetStringValue(Title)", "GetStringValue(revision)"},
+     .toleratedFailures = ClearingAnd({}),
+     .toleratedNulls = MissingAnd({}),
      .mayAnswerEFail = true},
     {.name = "GetEffectivityData",
      .run =
@@ -85,12 +116,12 @@ const SweepRow kRows[] = {
                                 .withDescription = true});
          },
      .answer = "Or(And(Lights, Unit 1..500), And(Change Lights on racks, Unit 1..500))",
-     .toleratedFailures = {"ZAVCfgXMLExprParser::Write"}},
+     .toleratedFailures = {kRewritten}},
     {.name = "GetEffectivityDataWithoutInherited",
      .run = [](const ProductLine& line,
                const Trial& trial) { return ReadDynamo(line, trial, {.mode = Access::InheritedEffs_DeleteCriteria}); },
      .answer = "Unit 1..500",
-     .toleratedFailures = {"ZAVCfgXMLExprParser::Write"}},
+     .toleratedFailures = {kRewritten}},
     {.name = "GetEffectivityKind",
      .run = [](const ProductLine& line, const Trial& trial) { return ClassifyDynamo(line, trial, false); },
      .answer = "units, no change"},
@@ -100,11 +131,8 @@ const SweepRow kRows[] = {
     {.name = "FetchApplicabilityData",
      .run = [](const ProductLine& line, const Trial& trial) { return ApplicabilityOf(line, trial, kUnarmed); },
      .answer = "ProductState City Bike 2026..",
-     // No step of a product state's description fails the build.
-     .toleratedFailures = ClearingAnd({"GenerateUuidFromPLMPhysicalId", "GetAttributeAccess",
-                                       "GetStringValue(MarketingName)", "GetStringValue(revision)"}),
-     .toleratedNulls = {"GetAttributeAccess", "GetStringValue(MarketingName)", "GetStringValue(revision)",
-                        "GetERPLMType(SeriesMaster)", "GetERPLMType(ConfigurationCriteria)"},
+     .toleratedFailures = ClearingAnd({}),
+     .toleratedNulls = MissingAnd({}),
      .mayAnswerEFail = true},
     {.name = "GetApplicabilityData",
      .run = [](const ProductLine& line, const Trial& trial) { return ApplicabilityOf(line, kUnarmed, trial); },

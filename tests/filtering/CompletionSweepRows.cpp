@@ -36,6 +36,19 @@ std::string Values(const ProductLine& line, const IdentifierMap& map)
     return line.Names(values);
 }
 
+/// The types that a dictionary may lack. A completion then goes without the binaries that they lead to, and does not
+/// keep its answer.
+const Tolerances kLackedTypes = {
+    {"GetERPLMType(Build)", "a dictionary may lack builds"},
+    {"GetERPLMType(Manufacturing Plan Master)", "a dictionary may lack manufacturing plans"},
+    {"GetERPLMType(Manufacturing Plan)", "a dictionary may lack manufacturing plans"},
+    {"GetERPLMType(MainProduct)", "a dictionary may lack main products"},
+    {"GetERPLMType(ModelBuilds)", "a dictionary may lack builds"},
+    {"GetERPLMType(SeriesMaster)", "a dictionary may lack manufacturing plans"},
+    {"GetERPLMType(ManagedSeries)", "a dictionary may lack manufacturing plans"},
+    {"GetERPLMType(ManagedRoot)", "a dictionary may lack root plans"},
+};
+
 const SweepRow kRows[] = {
     // The prototype's unit needs all four kinds of binary.
     {.name = "CompleteFilter",
@@ -51,11 +64,8 @@ const SweepRow kRows[] = {
          },
      .answer =
          "City Bike: City Bike 2025, Pilot line; Drivetrain: Chain drive, Hand assembly; Rear hub: Three-speed hub",
-     .toleratedFailures = {"GetPLMID", "GetLocalError", "ConvertBinary"}, // the last has no status to pass on
-     .toleratedNulls = {"Next", "GetERPLMType(Build)", "GetERPLMType(Manufacturing Plan Master)",
-                        "GetERPLMType(Manufacturing Plan)", "GetERPLMType(MainProduct)", "GetERPLMType(ModelBuilds)",
-                        "GetERPLMType(SeriesMaster)", "GetERPLMType(ManagedSeries)", "GetERPLMType(ManagedRoot)",
-                        "GetERPLMType(ParentCompositionBinary)", "GetERPLMType(ChildCompositionBinary)"},
+     .toleratedFailures = {{"ConvertBinary", "gives no status to pass on: its missing buffer fails with E_FAIL"}},
+     .toleratedNulls = kLackedTypes,
      .remembers = true},
     {.name = "GetPLMIDFromEngineUUID",
      .run =
@@ -66,8 +76,7 @@ const SweepRow kRows[] = {
              });
              return line.Names({model});
          },
-     .answer = "Rear hub",
-     .toleratedNulls = {"Next"}},
+     .answer = "Rear hub"},
     {.name = "GetPLMIDFromEngineUUIDs",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -76,8 +85,7 @@ const SweepRow kRows[] = {
              trial([&] { return Services().GetPLMIDFromEngineUUID(entity_Model, engineIds, models); });
              return line.Names(models);
          },
-     .answer = "City Bike, Rear hub",
-     .toleratedNulls = {"Next"}},
+     .answer = "City Bike, Rear hub"},
     {.name = "GetPLMIDFromLogicalID",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -85,8 +93,7 @@ const SweepRow kRows[] = {
              trial([&] { return Services().GetPLMIDFromLogicalID({"Equipment", "Frame"}, features); });
              return line.Names(features);
          },
-     .answer = "Equipment, Frame",
-     .toleratedNulls = {"Next"}},
+     .answer = "Equipment, Frame"},
     {.name = "GetPLMIDFromLogicalIDInAMap",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -97,8 +104,7 @@ const SweepRow kRows[] = {
              trial([&] { return Services().GetPLMIDFromLogicalID(map); });
              return Values(line, map);
          },
-     .answer = "Frame",
-     .toleratedNulls = {"Next"}},
+     .answer = "Frame"},
     {.name = "GetPLMIDFromUUID",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -108,8 +114,7 @@ const SweepRow kRows[] = {
              });
              return Values(line, map);
          },
-     .answer = "City Bike, Frame",
-     .toleratedNulls = {"Next"}},
+     .answer = "City Bike, Frame"},
     {.name = "GetOptionsRel",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -119,8 +124,7 @@ const SweepRow kRows[] = {
              });
              return line.Names(relations);
          },
-     .answer = "Frame>Steel, Equipment>Rack",
-     .toleratedNulls = {"Next"}},
+     .answer = "Frame>Steel, Equipment>Rack"},
 };
 
 } // namespace

@@ -299,7 +299,7 @@ TEST_F(Hierarchy, AnAnswerWithAnUnreadableRecordServesButIsAskedForAgain)
     EXPECT_TRUE(Selects(CompleteFrom(root), late));
 }
 
-TEST_F(Hierarchy, TakesTheMainProductAndTheRootPlanButNoModelWithoutAProduct)
+TEST_F(Hierarchy, TakesTheMainProductTheRootPlanAndTheBuildsOfAModelWithoutAProduct)
 {
     const Node byMainProduct = Add();
     const Node byRootPlan = Add();
@@ -318,9 +318,11 @@ TEST_F(Hierarchy, TakesTheMainProductAndTheRootPlanButNoModelWithoutAProduct)
     const ZAVPLMID bare = AddModel(repository, "Bare");
     AddCompositionRules(repository, AddBuild(repository, bare, "Build"), "ProductBuilds",
                         {{Units(bare, 1, 1), root.model, root.selected}});
-    const ZAVBinary filter = CompileFilter({{bare, Units(bare, 1, 1)}});
-    EXPECT_EQ(Complete(filter).filter, filter);
-    EXPECT_GT(Complete(filter).queries, 0);
+    const Completed first = Complete(CompileFilter({{bare, Units(bare, 1, 1)}}));
+    EXPECT_TRUE(Selects(first, root));
+    const Completed second = Complete(CompileFilter({{bare, Units(bare, 1, 1)}}));
+    EXPECT_EQ(second.filter, first.filter);
+    EXPECT_EQ(second.queries, 0);
 }
 
 TEST_F(Hierarchy, IsRememberedWhereTheDictionaryLacksTheOptionalTypes)

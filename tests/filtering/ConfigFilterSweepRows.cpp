@@ -53,17 +53,20 @@ std::string CreateConfigFilterFromXML(const ProductLine& /*line*/, const Trial& 
     return filter && !filter->GetCompiledForm().IsEmpty() ? "compiled" : "no filter";
 }
 
+/// A configuration without a stored form filters nothing out.
+const Tolerance kAbsentForm = {"GetBinaryValue", "a configuration may lack its compiled form: the filter is empty",
+                               "Touring: empty"};
+
 const SweepRow kRows[] = {
     {.name = "BuildConfigFilterOfConfiguration",
      .run = [](const ProductLine& line,
                const Trial& trial) { return DescribeFilterOf(line.configurations.touring, line, trial); },
      .answer = "Touring: compiled",
-     .toleratedNulls = {"Next", "GetBinaryValue"}},
+     .toleratedNulls = {kAbsentForm}},
     {.name = "BuildConfigFilterOfProductConfiguration",
      .run = [](const ProductLine& line,
                const Trial& trial) { return DescribeFilterOf(line.catalogue.commuter, line, trial); },
-     .answer = "Commuter: compiled",
-     .toleratedNulls = {"Next"}},
+     .answer = "Commuter: compiled"},
     {.name = "BuildEngineeringActivationFilter",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -74,12 +77,11 @@ const SweepRow kRows[] = {
     {.name = "CreateConfigFilter",
      .run = CreateConfigFilter,
      .answer = "Touring: compiled",
-     .toleratedNulls = {"Next", "GetBinaryValue"}},
-    // The factory hands on the parser's answer untouched, and has no trace of its own.
+     .toleratedNulls = {kAbsentForm}},
+    // The factory hands on the parser's failure, or its own E_FAIL for no filter, and has no trace of its own.
     {.name = "CreateConfigFilterFromXML",
      .run = CreateConfigFilterFromXML,
      .answer = "compiled",
-     .toleratedNulls = {"ZAVCfgXMLFilterParser::Read"},
      .silentFaults = {"ZAVCfgXMLFilterParser::Read"}},
 };
 

@@ -31,6 +31,11 @@ std::string Presence(const ZAVListValZAVBinary& forms)
     return marks;
 }
 
+const Tolerance kDumpOfModel = {"GetUnicodeDump", "serves only the trace line of each model matched"};
+const Tolerance kNoMainProducts = {"GetERPLMType(MainProduct)", "a dictionary may lack main products"};
+constexpr auto kNoChildBinaries = "a dictionary may lack child binaries: then there are none to give";
+constexpr auto kNoParentBinaries = "a dictionary may lack parent binaries: then there are none to give";
+
 const SweepRow kRows[] = {
     {.name = "GetReferencesContext",
      .run =
@@ -40,9 +45,7 @@ const SweepRow kRows[] = {
              trial([&] { return Services::GetReferencesContext({line.assembly.bike}, owners, pointed); });
              return line.Names(owners) + " > " + line.Names(pointed);
          },
-     .answer = "Bicycle > City Bike",
-     .toleratedFailures = {"GetLocalError", "GetAssociatedObject"},
-     .toleratedNulls = {"Next"}},
+     .answer = "Bicycle > City Bike"},
     {.name = "GetReferencesContextByDate",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -51,9 +54,7 @@ const SweepRow kRows[] = {
              trial([&] { return Services::GetReferencesContext(-1, owners, pointed); });
              return owners.IsEmpty() ? "" : line.Names({owners[1], pointed[1]});
          },
-     .answer = "Bicycle, City Bike",
-     .toleratedFailures = {"GetAssociatedObject"},
-     .toleratedNulls = {"Next"}},
+     .answer = "Bicycle, City Bike"},
     {.name = "GetFilteringDataForInstances",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -88,9 +89,7 @@ const SweepRow kRows[] = {
              ZAVPLMTypeH(rel_ParentCompositionBinary).GetPLMType(Out(type));
              return std::to_string(trial([&] { return Services::GetCompositionMatrixStatus(type.get()); }));
          },
-     .answer = "0",
-     .toleratedFailures = {"GetPLMID"},
-     .toleratedNulls = {"Next"}},
+     .answer = "0"},
     {.name = "GetCompositionMatrixStatus",
      .run =
          [](const ProductLine&, const Trial& trial) {
@@ -99,24 +98,28 @@ const SweepRow kRows[] = {
              return testing::PrintToString(kinds);
          },
      .answer = "{ 2, 1 }",
-     .toleratedFailures = {"GetPLMID"},
-     .toleratedNulls = {"Next", "GetERPLMType"}},
+     .toleratedNulls = {{"GetERPLMType", "a dictionary may lack either kind of binary: then none is named", "{}"}}},
     {.name = "GetChildCompositionBinaries",
      .run = Rules(Services::GetChildCompositionBinaries),
      .answer = "City Bike, City Bike, Drivetrain, Drivetrain",
-     .toleratedFailures = {"GetPLMID", "GetUnicodeDump"},
-     .toleratedNulls = {"Next", "GetERPLMType(MainProduct)", "GetERPLMType(ChildCompositionBinary)"}},
+     .toleratedFailures = {kDumpOfModel},
+     .toleratedNulls = {kNoMainProducts, {"GetERPLMType(ChildCompositionBinary)", kNoChildBinaries, ""}}},
     {.name = "GetParentCompositionBinaries",
      .run = Rules(Services::GetParentCompositionBinaries),
-     .answer = "City Bike",
-     .toleratedFailures = {"GetPLMID", "GetUnicodeDump"},
-     .toleratedNulls = {"Next", "GetERPLMType(ParentCompositionBinary)"}},
+     .answer = "City Bike, City Bike",
+     .toleratedFailures = {kDumpOfModel},
+     .toleratedNulls = {{"GetERPLMType(ParentCompositionBinary)", kNoParentBinaries, ""}}},
     {.name = "GetDictionariesRules",
      .run = Rules(Services::GetDictionariesRules),
-     .answer = "City Bike, City Bike, Drivetrain, Drivetrain, City Bike",
-     .toleratedFailures = {"GetPLMID", "GetUnicodeDump"},
-     .toleratedNulls = {"Next", "GetERPLMType(MainProduct)", "GetERPLMType(ChildCompositionBinary)",
-                        "GetERPLMType(ParentCompositionBinary)"}},
+     .answer = "City Bike, City Bike, Drivetrain, Drivetrain, City Bike, City Bike",
+     .toleratedFailures = {kDumpOfModel},
+     // Each binary relation type is looked up twice: for the kinds of binary, and then by the operation for that kind.
+     .toleratedNulls = {kNoMainProducts,
+                        {"GetERPLMType(ChildCompositionBinary)", kNoChildBinaries, ""},
+                        {"GetERPLMType(ChildCompositionBinary)", kNoChildBinaries, "City Bike, City Bike"},
+                        {"GetERPLMType(ParentCompositionBinary)", kNoParentBinaries, ""},
+                        {"GetERPLMType(ParentCompositionBinary)", kNoParentBinaries,
+                         "City Bike, City Bike, Drivetrain, Drivetrain"}}},
 };
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_F(Indexer, TheStatusNamesTheKindsThatExist)
 
 TEST_F(Indexer, OneModifiedStateBringsTheChildBinariesOfItsWholeModel)
 {
-    Holding(StateWith(a, "first"), rel_ChildCompositionBinary, "ignored");
+    Holding(StateWith(a, "first"), rel_ChildCompositionBinary, "second");
     Modified(State(a));
     repository.Relate(a, rel_MainProduct, StateWith(a, "main"));
     Modified(State(b));
@@ -112,7 +112,33 @@ TEST_F(Indexer, OneModifiedStateBringsTheChildBinariesOfItsWholeModel)
     binaries = {ZAVBinary()};
 
     EXPECT_EQ(Services::GetChildCompositionBinaries(kDate, models, binaries), S_OK);
-    EXPECT_THAT(Pairs(), ElementsAre("B:", "A:first", "A:main", "A:main", "B:"));
+    EXPECT_THAT(Pairs(), ElementsAre("B:", "A:first", "A:second", "A:main", "A:main", "B:"));
+}
+
+TEST_F(Indexer, WithBranchingAModifiedMainProductBringsItsModel)
+{
+    StateWith(a, "state");
+    const ZAVPLMID mainProduct =
+        Modified(Holding(repository.Add(entity_Products, "Main"), rel_ChildCompositionBinary, "main"));
+    repository.Relate(a, rel_MainProduct, mainProduct);
+
+    EXPECT_EQ(Services::GetChildCompositionBinaries(kDate, models, binaries), S_OK);
+    if (IsBranchingOn()) {
+        EXPECT_THAT(Pairs(), ElementsAre("A:main", "A:state"));
+    } else {
+        EXPECT_THAT(Pairs(), IsEmpty());
+    }
+}
+
+TEST_F(Indexer, AHolderOfTwoBinariesGivesAPairForEach)
+{
+    Holding(Modified(StateWith(a, "matrix")), rel_ChildCompositionBinary, "more");
+    Holding(Modified(BuildWith(a, "product builds")), rel_ParentCompositionBinary, "plan builds");
+    Holding(Modified(BuildWith(b, "product builds")), rel_ParentCompositionBinary, "plan builds");
+
+    EXPECT_EQ(Services::GetDictionariesRules(kDate, models, binaries), S_OK);
+    EXPECT_THAT(Pairs(), ElementsAre("A:matrix", "A:more", "A:product builds", "A:plan builds", "B:product builds",
+                                     "B:plan builds"));
 }
 
 TEST_F(Indexer, TheBinariesOfModifiedBuildsAreMergedIn)

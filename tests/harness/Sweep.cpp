@@ -46,18 +46,43 @@ std::string Spelling(const CallProbe::Call& call)
     return call.subject.empty() ? call.name : call.name + '(' + call.subject + ')';
 }
 
-bool IsAmong(const CallProbe::Call& call, const Calls& calls)
+bool Names(const std::string& named, const CallProbe::Call& call)
 {
-    return std::any_of(calls.begin(), calls.end(),
-                       [&](const std::string& named) { return named == call.name || named == Spelling(call); });
+    return named == call.name || named == Spelling(call);
 }
 
-void ExpectReported(const SweepRow& row, const CallProbe::Call& call, Fault fault, const Outcome& outcome)
+bool IsAmong(const CallProbe::Call& call, const Calls& calls)
+{
+    return std::any_of(calls.begin(), calls.end(), [&](const std::string& named) { return Names(named, call); });
+}
+
+/// Of several tolerances for one call, which an operation makes at two of its steps, the one whose answer it gave.
+const Tolerance* ToleranceOf(const CallProbe::Call& call, const Tolerances& tolerances, const std::string& answer,
+                             const std::string& soundAnswer)
+{
+    const Tolerance* first = nullptr;
+    for (const Tolerance& tolerance : tolerances) {
+        if (Names(tolerance.call, call)) {
+            if (tolerance.answer.value_or(soundAnswer) == answer) {
+                return &tolerance;
+            }
+            first = first != nullptr ? first : &tolerance;
+        }
+    }
+    return first;
+}
+
+void ExpectReported(const SweepRow& row, const CallProbe::Call& call, Fault fault, const Outcome& outcome,
+                    const std::string& soundAnswer)
 {
     EXPECT_EQ(outcome.openMethods, 0);
-    const bool isTolerated = IsAmong(call, fault == Fault::Failure ? row.toleratedFailures : row.toleratedNulls);
+    const Tolerance* tolerance = ToleranceOf(call, fault == Fault::Failure ? row.toleratedFailures : row.toleratedNulls,
+                                             outcome.answer, soundAnswer);
+    const bool isTolerated = tolerance != nullptr;
     if (SUCCEEDED(outcome.status)) {
-        EXPECT_TRUE(isTolerated) << "the fault passed for success";
+        ASSERT_TRUE(isTolerated) << "the fault passed for success";
+        EXPECT_EQ(outcome.answer, tolerance->answer.value_or(soundAnswer))
+            << "the answer after a tolerated fault, which the row allows because " << tolerance->reason;
         return;
     }
     if (fault == Fault::Failure && !isTolerated && !(row.mayAnswerEFail && outcome.status == E_FAIL)) {
@@ -68,6 +93,14 @@ void ExpectReported(const SweepRow& row, const CallProbe::Call& call, Fault faul
 
 void SweepFaults(const SweepRow& row, Tracing tracing)
 {
+    for (const Tolerance& tolerance : row.toleratedNulls) {
+        ASSERT_NE(tolerance.call, "Next") << "a null record is a broken set, never its end";
+    }
+    for (const Tolerances* tolerances : {&row.toleratedFailures, &row.toleratedNulls}) {
+        for (const Tolerance& tolerance : *tolerances) {
+            ASSERT_FALSE(tolerance.reason.empty()) << tolerance.call << " is tolerated without a reason";
+        }
+    }
     std::optional<ProductLine> line(std::in_place);
     const Outcome sound = RunRow(row, *line, tracing);
     ASSERT_TRUE(SUCCEEDED(sound.status));
@@ -86,7 +119,7 @@ void SweepFaults(const SweepRow& row, Tracing tracing)
             }
             const long liveBefore = platform::LiveObject::Count();
             const Outcome outcome = RunRow(row, *line, tracing, victim, fault);
-            ExpectReported(row, call, fault, outcome);
+            ExpectReported(row, call, fault, outcome, sound.answer);
             if (row.remembers && !(fault == Fault::NullResult && IsAmong(call, row.rememberedNulls))) {
                 EXPECT_EQ(RunRow(row, *line, Tracing::Off).answer, sound.answer) << "the fault outlives its call";
             }

@@ -3,6 +3,7 @@
 #include "harness/Harness.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,21 @@ private:
 /// Names platform calls: "GetERPLMType" for all of them, "GetERPLMType(Model)" for those about one type or attribute.
 using Calls = std::vector<std::string>;
 
+/// A platform call whose fault an operation outlives with success, why it may, and what it then answers.
+struct Tolerance {
+    Tolerance(std::string named, std::string why, std::optional<std::string> answered = std::nullopt)
+        : call(std::move(named)), reason(std::move(why)), answer(std::move(answered))
+    {}
+
+    std::string call;
+    /// Why the operation may outlive the fault: the call serves only a trace line, or its null result has a meaning.
+    std::string reason;
+    /// The answer it then gives; without one, the answer without a fault.
+    std::optional<std::string> answer;
+};
+
+using Tolerances = std::vector<Tolerance>;
+
 /// An exported operation on the sample product line. Every row is run
 /// - with each of its platform calls failing in turn, then giving null, with tracing off and on;
 /// - if it remembers, once more after each fault, when it must give its whole answer;
@@ -33,9 +49,10 @@ struct SweepRow {
     std::function<std::string(const sample::ProductLine&, const Trial&)> run;
     /// The answer without a fault, if the row is to check it.
     std::string answer;
-    /// The calls that the operation may outlive when they fail, and when they give null.
-    Calls toleratedFailures;
-    Calls toleratedNulls;
+    /// The calls that the operation may outlive when they fail, and when they give null. A null record from Next is
+    /// never among them. A call that the operation makes at two steps may be named twice, with two answers.
+    Tolerances toleratedFailures;
+    Tolerances toleratedNulls;
     /// The calls whose fault it reports without error lines.
     Calls silentFaults;
     /// Whether it may turn the status of a failing call into E_FAIL.

@@ -27,3 +27,13 @@ TEST(FilterCompletionHook, CompletesAFilterAndEndsWithTheModule)
         }
     }
 }
+
+TEST(FilterCompletionHook, LeavesANullAddressAlone)
+{
+    const LoadedModule module;
+    const auto getHook = module.Export<void(ZAVAdpConfigFilterCompletion**)>("GetZAVAdpConfigFilterCompletionImpl");
+    getHook(nullptr);
+    ZAVAdpConfigFilterCompletion* hook = nullptr;
+    getHook(&hook);
+    EXPECT_NE(hook, nullptr);
+}

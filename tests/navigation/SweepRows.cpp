@@ -20,6 +20,18 @@ std::string NamesIn(const ProductLine& line, const RecordSetPtr& set)
     return set ? line.Names(IdsOf(*set)) : "";
 }
 
+/// Types without which no road leads from a product configuration to the references.
+Tolerances WithoutRoadToReferences(const Calls& types)
+{
+    Tolerances tolerances;
+    for (const std::string& type : types) {
+        tolerances.emplace_back("GetPLMTypeFromTypeId(" + type + ")",
+                                "a null type is one that the dictionary lacks, and leaves no road to the references",
+                                "");
+    }
+    return tolerances;
+}
+
 // The rows of the public GetConfigurations sweep the private forms, to which they pass on.
 const SweepRow kRows[] = {
     {.name = "GetModel",
@@ -29,8 +41,7 @@ const SweepRow kRows[] = {
              trial([&] { return ZAVCfgProductConfigurationAccess::GetModel(line.catalogue.commuter, models); });
              return line.Names(models);
          },
-     .answer = "City Bike",
-     .toleratedNulls = {"Next"}},
+     .answer = "City Bike"},
     {.name = "GetDictionaries",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -39,8 +50,8 @@ const SweepRow kRows[] = {
              return line.Names(models);
          },
      .answer = "City Bike",
-     .toleratedFailures = {"GetERPLMType(ConfigurationContext)"},
-     .toleratedNulls = {"Next", "GetERPLMType(ConfigurationContext)"}},
+     .toleratedNulls = {{"GetERPLMType(ConfigurationContext)",
+                         "a null type is one that the dictionary lacks, and only a core entity needs this one"}}},
     {.name = "GetDomainsStatus",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -50,8 +61,7 @@ const SweepRow kRows[] = {
              trial([&] { return Access::GetDomainsStatus(line.assembly.bike, domain, control, criteria); });
              return testing::PrintToString(criteria);
          },
-     .answer = "{ 21, 31, 2 }",
-     .toleratedNulls = {"Next"}},
+     .answer = "{ 21, 31, 2 }"},
     {.name = "GetDomainsStatusWithFiveArguments",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -62,8 +72,7 @@ const SweepRow kRows[] = {
              trial([&] { return Access::GetDomainsStatus(line.assembly.bike, domain, alwaysSet, control, criteria); });
              return testing::PrintToString(criteria);
          },
-     .answer = "{ 21, 31, 2 }",
-     .toleratedNulls = {"Next"}},
+     .answer = "{ 21, 31, 2 }"},
     {.name = "GetGenericPLMItem",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -81,8 +90,7 @@ const SweepRow kRows[] = {
              return line.Names(instances);
          },
      .answer = "Bicycle.1, Bicycle.2, Bicycle.3",
-     .toleratedFailures = {"GetBinaryValue"},
-     .toleratedNulls = {"Next", "GetBinaryValue"}},
+     .toleratedNulls = {{"GetBinaryValue", "an absent compiled form reads as null, and is the empty form"}}},
     {.name = "GetInstancesOfOne",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -92,8 +100,7 @@ const SweepRow kRows[] = {
              return line.Names(instances);
          },
      .answer = "Bicycle.1, Bicycle.2, Bicycle.3",
-     .toleratedFailures = {"GetBinaryValue"},
-     .toleratedNulls = {"Next", "GetBinaryValue"}},
+     .toleratedNulls = {{"GetBinaryValue", "an absent compiled form reads as null, and is the empty form"}}},
     {.name = "GetConfigurationsAsSet",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -101,8 +108,7 @@ const SweepRow kRows[] = {
              trial([&] { return Access::GetConfigurations(line.assembly.bike, {}, {}, Out(set)); });
              return NamesIn(line, set);
          },
-     .answer = "Touring, Sport, Commuter",
-     .toleratedFailures = {"GetERPLMType(Model)"}},
+     .answer = "Touring, Sport, Commuter"},
     {.name = "GetConfigurationsAsRecords",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -111,8 +117,9 @@ const SweepRow kRows[] = {
              return line.Names(records.Ids());
          },
      .answer = "Touring, Sport, Commuter",
-     .toleratedFailures = {"GetERPLMType(Model)"},
-     .toleratedNulls = {"Next", "GetStringValue"}},
+     .toleratedNulls = {{"GetStringValue(FilterCompiledForm)",
+                         "an absent compiled filter reads as null, and leaves its product configuration out",
+                         "Touring, Sport"}}},
     {.name = "GetConfigurationsFiltered",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -124,8 +131,12 @@ const SweepRow kRows[] = {
              return line.Names(records.Ids());
          },
      .answer = "Sport, Commuter",
-     .toleratedFailures = {"GetERPLMType(Model)"},
-     .toleratedNulls = {"Next", "GetStringValue", "GetERPLMType(Model)"}},
+     .toleratedNulls = {{"GetStringValue(FilterCompiledForm)",
+                         "an absent compiled filter reads as null, and leaves its product configuration out", "Sport"},
+                        {"GetERPLMType(Model)",
+                         "this form takes a null model type for one that the dictionary lacks, and leaves the product "
+                         "configurations out",
+                         "Sport"}}},
     {.name = "GetConfigurationsAsIdentifiers",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -133,10 +144,20 @@ const SweepRow kRows[] = {
              OwnedValues values;
              trial([&] { return Access::GetConfigurations(line.assembly.bike, {A_name}, ids, values); });
              EXPECT_EQ(ids.Size(), values.Size());
-             return values.Text();
+             // Told without positions, so that a null read of either value gives the same answer.
+             int named = 0;
+             int read = 0;
+             for (int i = 1; i <= std::min(ids.Size(), values.Size()); ++i) {
+                 for (const ZAVUnicodeString& value : *values[i]) {
+                     ++read;
+                     named += value.View() == line.Names({ids[i]}) ? 1 : 0;
+                 }
+             }
+             return line.Names(ids) + "; " + std::to_string(named) + " of " + std::to_string(read) + " are names";
          },
-     .answer = "(Touring)/(Sport)/",
-     .toleratedNulls = {"Next", "GetStringValue"}},
+     .answer = "Touring, Sport; 2 of 2 are names",
+     .toleratedNulls = {{"GetStringValue(name)", "an absent value reads as null, and is the empty text in its place",
+                         "Touring, Sport; 1 of 2 are names"}}},
     {.name = "GetConfigurationsOfAnOccurrence",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -147,9 +168,7 @@ const SweepRow kRows[] = {
              });
              return line.Names(records.Ids());
          },
-     .answer = "Sport",
-     .toleratedFailures = {"GetERPLMType(Model)"},
-     .toleratedNulls = {"Next", "GetSemanticRelation"}},
+     .answer = "Sport"},
     {.name = "GetConfiguredEntityEffectivities",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -159,7 +178,9 @@ const SweepRow kRows[] = {
              return std::string(status == S_OK ? "used" : "unused");
          },
      .answer = "used",
-     .toleratedNulls = {"Next", "GetERPLMType(Change Action)"}},
+     .toleratedNulls = {{"GetERPLMType(Change Action)",
+                         "a null type is one that the dictionary lacks, and only closes the road through change "
+                         "actions, whereas the model is used directly"}}},
     {.name = "GetConfigurationUsages",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -174,7 +195,9 @@ const SweepRow kRows[] = {
              return line.Names(instances) + "; " + line.Names(ports);
          },
      .answer = "Bicycle.1; Trailer hitch",
-     .toleratedNulls = {"GetSemanticRelation", "GetStringValue"}},
+     .toleratedNulls = {{"GetStringValue",
+                         "an absent identifying attribute reads as null, and adds nothing to a label, which the answer "
+                         "does not show"}}},
     {.name = "GetConfiguredEntities",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -185,12 +208,17 @@ const SweepRow kRows[] = {
              return values.Text();
          },
      .answer = "(Bicycle)/",
-     .toleratedFailures = {"GetPLMTypeFromTypeId(Model)", "GetPLMTypeFromTypeId(Product State)",
-                           "GetPLMTypeFromTypeId(Products)", "GetPLMTypeFromTypeId(Product Configuration)",
-                           "GetPLMTypeFromTypeId(ProductConfiguration)"},
-     .toleratedNulls = {"GetPLMTypeFromTypeId(Model)", "GetPLMTypeFromTypeId(Product State)",
-                        "GetPLMTypeFromTypeId(Products)", "GetPLMTypeFromTypeId(Product Configuration)",
-                        "GetPLMTypeFromTypeId(ProductConfiguration)", "GetStringValue"}},
+     .toleratedNulls =
+         [] {
+             Tolerances tolerances = WithoutRoadToReferences(
+                 {"Model", "Product State", "Products", "Product Configuration", "ProductConfiguration"});
+             tolerances.emplace_back("GetPLMTypeFromTypeId(MainProduct)",
+                                     "a null type is one that the dictionary lacks, and only closes the road through "
+                                     "main products, whereas the model holds the product state");
+             tolerances.emplace_back("GetStringValue(name)", "an absent value reads as null, and is the empty text",
+                                     "()/");
+             return tolerances;
+         }()},
     {.name = "GetConfiguredEntity",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -201,7 +229,8 @@ const SweepRow kRows[] = {
              return line.Names({entity});
          },
      .answer = "Bicycle",
-     .toleratedNulls = {"Next", "GetStringValue"}},
+     .toleratedNulls = {{"GetStringValue(name)",
+                         "an absent value reads as null, and is the empty text, which the answer does not show"}}},
     {.name = "GetConfigurationOfInstances",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -231,7 +260,7 @@ const SweepRow kRows[] = {
              return line.Names(records.Ids());
          },
      .answer = "Touring, Commuter",
-     .toleratedFailures = {"GetUnicodeDump"}},
+     .toleratedFailures = {{"GetUnicodeDump", "it serves only the trace line at the end of a path"}}},
     {.name = "HasConfiguration",
      .run =
          [](const ProductLine& line, const Trial& trial) {
@@ -239,8 +268,7 @@ const SweepRow kRows[] = {
              trial([&] { return UsageAccess::HasConfiguration(line.configurations.bikes, flags); });
              return testing::PrintToString(std::vector<int>(flags.begin(), flags.end()));
          },
-     .answer = "{ 1, 1, 0 }",
-     .toleratedNulls = {"Next"}},
+     .answer = "{ 1, 1, 0 }"},
 };
 
 } // namespace

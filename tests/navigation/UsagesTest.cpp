@@ -1,6 +1,7 @@
 #include "navigation/Answers.h"
 
 #include "ZAVCfgConfigurationNavServices.h"
+#include "ZAVCfgConfiguredEntityAccess.h"
 #include "ZAVCfgConfiguredEntityUsageAccess.h"
 #include "identity/host/Dictionary.h"
 
@@ -139,6 +140,35 @@ TEST_F(Usages, AProductConfigurationLeadsToTheEntitiesOfItsModel)
 
     OwnedValues unused;
     EXPECT_EQ(NavServices::GetConfiguredEntities(red, {}, entities, unused), E_INVALIDARG);
+}
+
+TEST_F(Usages, WithBranchingAProductConfigurationOfAMainProductLeadsBackToTheEntitiesThatListIt)
+{
+    AttachModels(repository, entity, {model});
+    const ZAVPLMID mainProduct = repository.Add(entity_Products, "Main product");
+    repository.Relate(model, rel_MainProduct, mainProduct);
+    const ZAVPLMID main = AddProductConfiguration(repository, mainProduct, "Main");
+
+    RecordSetPtr set;
+    EXPECT_EQ(ZAVCfgConfiguredEntityAccess::GetConfigurations(entity, {}, {}, Out(set)), S_OK);
+    EXPECT_EQ(IdsOf(*set),
+              IsBranchingOn() ? ZAVListValZAVPLMID({red, blue, basic, main}) : ZAVListValZAVPLMID({red, blue, basic}));
+
+    ZAVListValZAVPLMID entities;
+    OwnedValues values;
+    EXPECT_EQ(NavServices::GetConfiguredEntities(main, {A_name}, entities, values), S_FALSE);
+    EXPECT_EQ(entities, IsBranchingOn() ? ZAVListValZAVPLMID({entity}) : ZAVListValZAVPLMID());
+    EXPECT_EQ(values.Text(), IsBranchingOn() ? "(Entity)/" : "");
+
+    // A product state that is also the main product leads to each entity once.
+    const ZAVPLMID both = AddProductState(repository, model, "Both", "B", {2, "1.1"});
+    repository.Relate(model, rel_MainProduct, both);
+    ZAVListValZAVPLMID throughBoth;
+    OwnedValues noValues;
+    EXPECT_EQ(NavServices::GetConfiguredEntities(AddProductConfiguration(repository, both, "Of both"), {}, throughBoth,
+                                                 noValues),
+              S_FALSE);
+    EXPECT_THAT(throughBoth, ElementsAre(entity));
 }
 
 TEST_F(Usages, AConfigurationLeadsToItsOwner)

@@ -13,7 +13,8 @@ class BREVANTA_EXPORT ZAVCfgChangeNavServices {
 public:
     /// Gathers the applicabilities of the changes, with all that they refer to and its descriptions, in a new cache
     /// for the caller to delete. An applicability that cannot be read is traced and left out. An object that a gathered
-    /// one needs, and that is unreadable or unsound, fails the whole fetch with E_FAIL.
+    /// one needs, and that is unreadable or unsound, fails the whole fetch with E_FAIL, and so does a description text
+    /// that cannot be read; one that its object lacks is left out.
     ///
     /// S_OK, and `out_expressionCache` is overwritten, not freed; else the status of the failing step, and it is left
     /// alone.

@@ -22,11 +22,12 @@ public:
     /// The references to which the product configuration's model is attached. They are appended to `out_entities`,
     /// whereas `out_values` is emptied first (without deleting what it pointed at), so the two are in step only if
     /// `out_entities` comes empty. Each reference gets a new list of the attributes' values, which the caller deletes;
-    /// an attribute without a value gives the empty text. A model's main product is not followed, even with branching
-    /// on.
+    /// an attribute without a value gives the empty text. With branching on, a product configuration of a model's main
+    /// product leads to the references of that model as well.
     ///
-    /// Success is S_FALSE, whether or not references were found; none is found when a type on the way to the model
-    /// cannot be had. E_INVALIDARG when the object is no product configuration.
+    /// Success is S_FALSE, whether or not references were found; none is found when the dictionary lacks a type on the
+    /// way to the model, whereas a failing lookup fails. E_INVALIDARG when the object is no product configuration, and
+    /// E_FAIL when the query's answer is incomplete.
     static HRESULT GetConfiguredEntities(const ZAVPLMID& in_productConfiguration,
                                          const ZAVListValZAVString& in_attributes, ZAVListValZAVPLMID& out_entities,
                                          ZAVListPtrZAVListOfZAVUnicodeString& out_values);
@@ -34,7 +35,8 @@ public:
     /// The reference that owns the configuration. Replaces the list's content with the values of its attributes; an
     /// attribute without a value gives the empty text.
     ///
-    /// S_OK, S_FALSE with `out_entity` unchanged when there is none, E_INVALIDARG when the object is no configuration.
+    /// S_OK, S_FALSE with `out_entity` unchanged when there is none, E_INVALIDARG when the object is no configuration,
+    /// E_FAIL when the query's answer is incomplete.
     static HRESULT GetConfiguredEntity(const ZAVPLMID& in_configuration, const ZAVListValZAVString& in_attributes,
                                        ZAVPLMID& out_entity, ZAVListValZAVUnicodeString& out_values);
 

@@ -8,7 +8,8 @@
 class BREVANTA_EXPORT ZAVCfgConfiguredEntityAccess {
 public:
     /// Replaces the list's content with the models attached to a reference or to a core entity. A model that a
-    /// reference has both through its configuration context and through a path is listed twice.
+    /// reference has both through its configuration context and through a path is listed twice. A core entity reaches
+    /// its models through rel_ConfigurationContext, and has none where the dictionary lacks that relation.
     ///
     /// S_OK, or S_FALSE when there is none.
     static HRESULT GetDictionaries(const ZAVPLMID& in_entity, ZAVListValZAVPLMID& out_models);
@@ -31,12 +32,13 @@ public:
     /// The generic item of the reference, and the cross-revision relation that leads to it. Pass both outputs null:
     /// each is written only when found, and one that holds an identifier counts as found.
     ///
-    /// S_OK, or E_FAIL when either is null at the end.
+    /// S_OK, or E_FAIL when either is null at the end or when the query's answer is incomplete.
     static HRESULT GetGenericPLMItem(const ZAVPLMID& in_plmidRef, ZAVPLMID& out_genericItem,
                                      ZAVPLMID& out_xRevisionContext);
 
     /// Appends the instances under the references, down to a number of levels, and in step with them the compiled
-    /// forms of their effectivities. A form that is absent or cannot be read is empty.
+    /// forms of their effectivities. A form that is absent is empty, and makes the instance effective everywhere; one
+    /// that cannot be read fails the call.
     ///
     /// S_OK, also when there are none. E_INVALIDARG for an empty list or a null identifier in it. E_FAIL when an object
     /// is no core reference, and, after appending, when the two output lists differ in size.
@@ -48,7 +50,8 @@ public:
 
     // Each of these is the form of ZAVCfgConfiguredEntityPrivateAccess::GetConfigurations with the same parameters,
     // without a complex identifier; see there. Lists are appended to, and S_FALSE means that they are empty after the
-    // call. When the model type cannot be had, the answer holds the configurations alone.
+    // call. When the dictionary lacks the model type, the answer holds the configurations alone; a failing lookup of
+    // it fails the call.
 
     /// The configurations and the product configurations. The caller releases the set.
     static HRESULT GetConfigurations(const ZAVPLMID& in_configuredEntity,

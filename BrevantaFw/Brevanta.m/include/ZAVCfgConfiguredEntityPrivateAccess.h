@@ -8,8 +8,8 @@
 /// fails.
 ///
 /// The configurations are those that the entity owns. Its product configurations are those of the product states of
-/// its attached models and, with branching on, of their main products. When the model type cannot be had, whether the
-/// dictionary lacks it or its lookup fails, the answer holds the configurations alone and is no failure.
+/// its attached models and, with branching on, of their main products. When the dictionary lacks the model type, the
+/// answer holds the configurations alone and is no failure; a failing lookup of it fails the operation.
 ///
 /// Records show the requested attributes, or A_name when none is; those of product configurations also show
 /// A_FilterCompiledForm. Output lists are appended to, what was appended before a failure stays, and S_FALSE means

@@ -37,6 +37,7 @@ public:
     ///
     /// An effectivity that cannot be read is traced and left out, so that its instance reads as one without any. An
     /// object that a gathered expression needs, and that is unreadable or unsound, fails the whole fetch with E_FAIL.
+    /// A description text that its object lacks is left out; one that cannot be read fails the fetch.
     ///
     /// S_OK, and `out_expressionCache` is overwritten, not freed; else the status of the failing step, and it is left
     /// alone.
@@ -47,15 +48,16 @@ public:
     /// and the transformations, in this order. The effectivity has the name of its instance. Appends what the XML
     /// refers to: the instances whose effectivities it inherits, and its applicabilities and change actions.
     ///
-    /// A reference that the mode or the view would replace stays where it has no expression in the domain. So does a
-    /// change that is named only by another change's applicability: a view does not follow chains of changes.
+    /// A reference that the mode or the view would replace stays where it has no expression in the domain. A view
+    /// replaces the changes that the applicabilities of replaced changes name too, and so on, as GetEffectivityKind and
+    /// CompareEffectivity read them in that view.
     ///
     /// - S_OK: every output is set.
     /// - S_FALSE: the cache has no effectivity of the instance, and no output is touched; or that has no expression in
     ///   the domain, and then the name is set, the XML empty and the status synchronised.
     /// - E_INVALIDARG: an unknown view, or descriptions asked of a cache without them.
-    /// - E_FAIL: a handle without a cache, an unknown mode, inherited effectivities in a cycle or in a chain of more
-    ///   than 1000, or a view that would replace a change within its own expression.
+    /// - E_FAIL: a handle without a cache, an unknown mode, changes or inherited effectivities that name each other in
+    ///   a cycle or in a chain of more than 1000, or a view that would replace a change within its own expression.
     /// - Else the status of the failing step. Outputs set before a failure stay.
     static HRESULT GetEffectivityData(const ZAVCfgExpressionCache& in_expressionCache, const ZAVPLMID& in_filterable,
                                       ZAVCfgDiversityDomain in_domain, ZAVCfgEffectivityView in_effectivityView,

@@ -18,7 +18,8 @@ struct ZAVPLMIDLess {
 ///
 /// There is one instance. It takes no lock, so only one thread at a time may use it. What it has learnt of model
 /// templates and composition binaries it keeps until the module is unloaded, and never refreshes: a later change in the
-/// repository is not seen. Unless said otherwise, a failure gives the status of the failing step.
+/// repository is not seen. Unless said otherwise, a failure gives the status of the failing step, and a record set that
+/// answers S_OK without a record fails the call with E_FAIL.
 class BREVANTA_EXPORT ZAVCfgFilteringNavServices final : public ZAVAdpConfigFilterCompletion {
 public:
     /// From a physical or a logical identifier to its object; the null identifier stands for one not yet resolved.
@@ -31,16 +32,18 @@ public:
     ZAVCfgFilteringNavServices& operator=(const ZAVCfgFilteringNavServices& other);
 
     /// Completes a compiled filter whose configuration-change domain names one model: applies the composition binaries
-    /// of that model and of all below it along model templates, level by level.
+    /// of that model and of all below it along model templates, level by level. A model's binaries are those of its
+    /// product states and main product, of its builds and of its manufacturing plans; a model keeps what was found for
+    /// it, also when it has no product state or no binary at all.
     ///
-    /// A model without a product state gets no composition entry: the binaries of its builds and manufacturing plans
-    /// are not applied, and it is asked for again every time. Records that cannot be read are passed over, and their
-    /// query is repeated next time too. Apart from these, a second completion runs no query.
+    /// Error records (objects that the repository will not let the query read) are passed over; the answer serves, but
+    /// its query is repeated next time. Apart from these, a second completion runs no query.
     ///
     /// S_OK with `out` untouched for an empty input, and with `out` equal to `in` for a filter that lacks the domain or
     /// has only global criteria in it. Every failure empties `out`: E_UNABLE_TO_READ_COMPILED_FORM for damaged bytes;
     /// E_FAIL for another number of models, for an unknown model, for a binary of an unknown kind, for a dictionary
-    /// without composition binaries, and for templates that form a cycle. `in` and `out` may be one object.
+    /// without composition binaries, for templates that form a cycle, and for a record set that gives a null record;
+    /// otherwise the status of the platform call that failed. `in` and `out` may be one object.
     HRESULT ApplyAllCompositionMatricesOnFilter(const ZAVBinary& in, ZAVBinary& out);
 
     /// Appends the objects of the named type that have one of the engine identifiers. S_OK, also when there is none;
@@ -108,5 +111,6 @@ private:
     std::unordered_set<ZAVPLMID> m_PartialTemplates;
 };
 
-/// Stores the address of the singleton, which stays the module's and ends when that is unloaded.
+/// Stores the address of the singleton, which stays the module's and ends when that is unloaded. A null address is
+/// left alone.
 extern "C" BREVANTA_EXPORT void GetZAVAdpConfigFilterCompletionImpl(ZAVAdpConfigFilterCompletion** out_completion);

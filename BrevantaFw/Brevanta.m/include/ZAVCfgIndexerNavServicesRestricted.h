@@ -4,11 +4,13 @@
 #include "identity/Identifiers.h"
 
 /// Services for the repository indexer. Any thread may call them. A date counts seconds since 1970, UTC, and selects
-/// what was modified strictly after it. Unless said otherwise, a failure gives the status of the failing step.
+/// what was modified strictly after it. Unless said otherwise, a failure gives the status of the failing step, and a
+/// record set that answers S_OK without a record fails the call with E_FAIL.
 class BREVANTA_EXPORT ZAVCfgIndexerNavServicesRestricted {
 public:
     /// For each configuration context under the references, appends one pair for every object that it points at: its
-    /// owner to the first list, the object to the second. A context that cannot be read, or has no owner, is skipped.
+    /// owner to the first list, the object to the second. A context that the repository will not let the query read
+    /// (an error record) is traced and skipped, and so is a context without owner.
     ///
     /// Success is S_FALSE, whether or not anything was found. Pairs appended before a failure stay.
     static HRESULT GetReferencesContext(const ZAVListValZAVPLMID& in_references, ZAVListValZAVPLMID& out_owners,
@@ -42,16 +44,17 @@ public:
     static HRESULT GetCompositionMatrixStatus(ZAVRawCollint& out_statuses);
 
     // The operations below fill two parallel lists with pairs of a model and a composition binary. There is one pair
-    // for each product state or build that holds a binary, even if it holds several: then it is the first. A model
-    // without any is paired with an empty binary.
+    // for each binary that a product state or build holds, so one that holds two binaries (a build's "ProductBuilds"
+    // and "MPBuilds") gives two pairs. A model none of whose product states or builds holds any is paired with an
+    // empty binary.
 
     /// Empties the lists, and fills them as GetChildCompositionBinaries and then GetParentCompositionBinaries do, each
     /// if its kind of binary exists. S_OK, also when neither does. If the second fails, the pairs of the first stay.
     static HRESULT GetDictionariesRules(int in_date, ZAVListValZAVPLMID& out_models, ZAVListValZAVBinary& out_binaries);
 
     /// For each model with a product state modified after the date, appends the binaries of all its product states and
-    /// of its main product. S_OK, also when the dictionary lacks such binaries. A failure leaves the lists as they
-    /// were.
+    /// of its main product. With branching on, a modified main product brings its model too. S_OK, also when the
+    /// dictionary lacks such binaries. A failure leaves the lists as they were.
     static HRESULT GetChildCompositionBinaries(int in_date, ZAVListValZAVPLMID& out_models,
                                                ZAVListValZAVBinary& out_binaries);
 

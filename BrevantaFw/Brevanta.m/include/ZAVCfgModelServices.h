@@ -9,7 +9,9 @@
 #include <vector>
 
 /// Questions about models. Each operation gives E_INVALIDARG for an empty list of models and for an object that is no
-/// model, and the status of its failing step. Any thread may ask, but only one at a time for filters.
+/// model, and the status of its failing step: a record of the answer that cannot be read, or an answer whose report
+/// holds an error, fails the call rather than being passed over. Any thread may ask, but only one at a time for
+/// filters.
 class BREVANTA_EXPORT ZAVCfgModelServices {
 public:
     /// Appends the named attributes and their values to each element, whose `plmid` names the model, in one query. An
@@ -28,10 +30,12 @@ public:
     /// (CfgCriteria_ProductState, CfgCriteria_ManufPlan, CfgCriteria_Unit), and a model whose three are empty gets no
     /// entry. Entries that the map holds stay as they are, and so do those added before a failure.
     ///
-    /// A model is read once in the life of the module; later changes to it are not seen. One whose extension cannot be
-    /// read gets no entry, and is asked for again by the next call.
+    /// A model is read once in the life of the module; later changes to it are not seen. A model that does not carry
+    /// the extension is remembered without filters. One whose extension cannot be read fails the call, is remembered
+    /// for nothing, and is asked for again by the next call.
     ///
-    /// S_OK; S_FALSE on a platform without frozen filters; E_FAIL when a model's extension lacks one of the three.
+    /// S_OK; S_FALSE on a platform without frozen filters; E_FAIL when a model's extension lacks one of the three or
+    /// the platform gives no reader for it.
     static HRESULT GetFilters(ZAVListValZAVPLMID in_models,
                               std::map<PLMCfgInString, std::vector<PLMCfgInString>>& out_filters,
                               const ZAVRawCollint& in_kinds);

@@ -6,9 +6,11 @@
 
 /// Questions about what models and product configurations hold. Any thread may ask them.
 ///
-/// A record set that is handed out is the caller's to release, and its records show their names. The reference that
-/// receives it keeps its value when a step fails before the query runs. Lists are appended to, and what was appended
-/// before a failure stays. Each operation gives S_OK or the status of its failing step, unless it says more.
+/// A record set that is handed out is the caller's to release and to check (Brevanta::CheckResults), and its records
+/// show their names. The reference that receives it keeps its value when a step fails before the query runs. An
+/// operation that reads the records of its own query fails with E_FAIL when the set's report holds an error. A record
+/// that cannot be read, or a null one, fails the operation; none is passed over. Lists are appended to, and what was
+/// appended before a failure stays. Each operation gives S_OK or the status of its failing step, unless it says more.
 class BREVANTA_EXPORT ZAVCfgRetrieveModelContentFromEntity {
 public:
     /// The models, and the objects and relations of the content that the ZAVCfgIncludeOption codes choose, in one

@@ -30,7 +30,8 @@ void TreatModels(const Operation& op, const Query& query, const ZAVListValZAVPLM
     }
 }
 
-/// Nothing when the check of the results finds none to read.
+/// Nothing when the check of the results finds none to read. Error records are traced and passed over: the repository
+/// could not read their objects.
 std::optional<Records> RunTraced(const Operation& op, const Query& query, ErrorRecords errorRecords,
                                  Message filterTextNull)
 {
@@ -79,19 +80,14 @@ std::optional<Records> QueryTemplates(const Operation& op, const ZAVListValZAVPL
         "ERROR : null pointer and by the way, those who do not know the use of references make coding painful.");
 }
 
-/// Tells whether it could read every record.
+/// Tells whether it could read every record: false when it passed over error records.
 bool ReadTemplates(const Operation& op, Records& records, ChildrenByModel& children, ZAVListValZAVPLMID& found)
 {
     constexpr auto kEndFailed = "ERROR: GetAssociatedObject (hardware product) FAILED.";
-    bool readAll = true;
     for (const Record& record : records) {
-        const auto id = record.IdOrSkip("ERROR: GetPLMID failed");
-        if (!id) {
-            readAll = false;
-            continue;
-        }
-        op.Value("currentPLMID", *id);
-        if (IsRelation(op, *id, rel_ModelTemplate)) {
+        const ZAVPLMID id = record.Id();
+        op.Value("currentPLMID", id);
+        if (IsRelation(op, id, rel_ModelTemplate)) {
             op.Info("Model");
             const ZAVPLMID child = record.End(A_to, kEndFailed);
             children[record.End(A_from, kEndFailed)].Append(child);
@@ -99,7 +95,7 @@ bool ReadTemplates(const Operation& op, Records& records, ChildrenByModel& child
         }
     }
     op.Info("no more record");
-    return readAll && records.GaveAll();
+    return records.GaveAll();
 }
 
 /// Gives an empty entry to each model that the query has looked under in vain. Those on its last level get none: it
@@ -336,21 +332,13 @@ void FileRecord(const Operation& op, const Schema& schema, const Record& record,
     }
 }
 
-/// Tells whether it could read every record. A null record does not end the reading.
+/// Tells whether it could read every record: false when it passed over error records.
 bool ReadBinaries(const Operation& op, const Schema& schema, Records& records, Findings& findings)
 {
-    bool readAll = true;
-    do {
-        for (const Record& record : records) {
-            if (const auto id = record.IdOrSkip("ERROR: GetPLMID failed")) {
-                FileRecord(op, schema, record, *id, findings);
-            } else {
-                readAll = false;
-            }
-        }
-        readAll = readAll && records.GaveAll();
-    } while (records.LastStatus() == S_OK);
-    return readAll;
+    for (const Record& record : records) {
+        FileRecord(op, schema, record, record.Id(), findings);
+    }
+    return records.GaveAll();
 }
 
 PLMCfgInListVal<PLMCfgInString> Gather(const Operation& op, const Findings& findings, const PLMCfgInGuid& model)
@@ -364,8 +352,10 @@ PLMCfgInListVal<PLMCfgInString> Gather(const Operation& op, const Findings& find
         return binary != nullptr;
     };
 
-    for (const PLMCfgInGuid& product : *findings.products.Get(model)) {
-        take(findings.effectivityMatrices, product);
+    if (const auto* products = findings.products.Get(model)) {
+        for (const PLMCfgInGuid& product : *products) {
+            take(findings.effectivityMatrices, product);
+        }
     }
     if (const auto* builds = findings.builds.Get(model)) {
         for (const PLMCfgInGuid& build : *builds) {
@@ -421,8 +411,12 @@ std::optional<ZAVCfgCompositionQueries::Binaries> ZAVCfgCompositionQueries::Bina
     op.Info("Nb binaries in map MP to CCB ", findings.planBreakdowns.GetLength());
     op.Info("Nb MPs in map MPMaster to MPs", findings.plans.GetLength());
 
-    for (const auto& entry : findings.products) {
-        answer.binaries.emplace_back(entry.key, Gather(op, findings, entry.key));
+    platform::HashSet<PLMCfgInGuid> filed;
+    for (const ZAVPLMID& model : models) {
+        const PLMCfgInGuid key = KeyOf(op, model, "ERROR : GenerateUuidFromPLMPhysicalId FAILED");
+        if (filed.Insert(key)) {
+            answer.binaries.emplace_back(key, Gather(op, findings, key));
+        }
     }
     return answer;
 }

@@ -6,7 +6,7 @@
 #include <optional>
 
 /// The two queries behind filter completion. A failing step fails the operation that asks. An answer is partial when
-/// records were skipped, or may be missing for another reason.
+/// error records were passed over, or may be missing for another reason.
 class ZAVCfgCompositionQueries {
 public:
     struct Templates {
@@ -20,7 +20,7 @@ public:
                                     ZAVListValZAVPLMID& found);
 
     struct Binaries {
-        /// By the engine identifier of each model that has a product state.
+        /// By the engine identifier of each model asked for, once each and in the order asked, also when it has none.
         std::vector<std::pair<PLMCfgInGuid, PLMCfgInListVal<PLMCfgInString>>> binaries;
         bool isPartial = false;
     };

@@ -2,6 +2,7 @@
 
 #include "PLMCfgPLMID.h"
 #include "core/Containers.h"
+#include "identity/Switches.h"
 #include "support/Query.h"
 
 using namespace support;
@@ -9,6 +10,7 @@ using namespace support;
 namespace {
 
 PLMCfgInTraceClass s_trace("ZAVCfgConfigurationNavServices", "CfgNav");
+const bool s_BranchingVar = ZAVCfgInfraServices::GetBranchingVar() != 0;
 
 void RequireConfiguration(const Operation& op, const ZAVPLMID& object)
 {
@@ -30,7 +32,7 @@ struct Users {
 ZAVPLMID InstanceOf(const Operation& op, const Record& instanceConfiguration)
 {
     for (const int position : {1, 2}) {
-        ZAVPLMID target = instanceConfiguration.RelationTarget(position);
+        ZAVPLMID target = instanceConfiguration.Relation(position).target;
         op.Require(target.Size() != 0, "ERROR: NULL PLMID.");
         if (!IsKindOf(target, ZAVPLMTypeId_WKMCfgConfiguration)) {
             return target;
@@ -173,41 +175,73 @@ void SelectReferences(const Query& query, const Type& reference, const ZAVListVa
     query.SelectEach(reference, attributes.IsEmpty() ? ZAVListValZAVString{A_PLM_ExternalID} : attributes);
 }
 
-/// Null when the lookup fails, too.
-Type TypeIfAny(Types& types, const ZAVPLMTypeId& id)
+/// Null when the dictionary lacks the type; a failing lookup fails the operation.
+Type TypeIfAny(const Operation& op, Types& types, const ZAVPLMTypeId& id)
 {
     Type type;
-    const HRESULT status = types.Metadata().GetPLMTypeFromTypeId(id, Out(type));
-    return SUCCEEDED(status) ? type : Type();
+    op.Check(types.Metadata().GetPLMTypeFromTypeId(id, Out(type)), kEntitiesWording.typeByIdFailed);
+    return type;
 }
 
-RecordSet QueryConfiguredEntities(const Operation& op, Types& types, const ZAVPLMID& productConfiguration,
-                                  const ZAVListValZAVString& attributes)
-{
-    const Type reference = types.Core(PLMCoreReferenceName, "NULL pointer");
-    const Type context = types.ById({WKMCfgContextName, PLMConnectionName}, "ERROR: pTypeContext is a NULL pointer.");
-    const Type model = TypeIfAny(types, {AnEntity, entity_Model});
-    const Type product = TypeIfAny(types, {AnEntity, entity_Products});
-    const Type productsRel = TypeIfAny(types, {ARelation, rel_Products});
-    const Type configuration = TypeIfAny(types, {AnEntity, entity_ProductConfiguration});
-    const Type configurationRel = TypeIfAny(types, {ARelation, rel_ProductConfiguration});
+/// The types on the way from a product configuration down to the references; null where the dictionary lacks one.
+struct EntityRoad {
+    Type reference;
+    Type context;
+    Type model;
+    Type product;
+    Type productsRel;
+    Type mainProductRel; ///< only with branching on
+    Type configuration;
+    Type configurationRel;
 
-    const Query query(op, kEntitiesWording);
-    query.Mode(Navigate);
-    SelectReferences(query, reference, attributes);
-    const Condition road = query.Treat(productConfiguration).Where();
-    if (model && product && productsRel && configuration && configurationRel) {
-        for (const Type& onTheWay : {context, model, product, productsRel, configurationRel}) {
-            query.Select(onTheWay, A_name);
-        }
-        road.Hop(configuration, configurationRel, ToEnd)
+    bool IsComplete() const { return model && product && productsRel && configuration && configurationRel; }
+
+    /// From the product configuration through one relation of the model to its product, and on to the references.
+    void Descend(const Condition& condition, const Type& modelToProduct) const
+    {
+        condition.Hop(configuration, configurationRel, ToEnd)
             .Hop(configurationRel, product, FromEnd)
-            .Hop(product, productsRel, ToEnd)
-            .Hop(productsRel, model, FromEnd)
+            .Hop(product, modelToProduct, ToEnd)
+            .Hop(modelToProduct, model, FromEnd)
             .Hop(model, context, PointedAtBy, {SR_Category_AttachedModel, SR_Role_AttachedModel})
             .Hop(context, reference, FromEnd);
     }
-    return query.Execute();
+};
+
+Records QueryConfiguredEntities(const Operation& op, Types& types, const ZAVPLMID& productConfiguration,
+                                const ZAVListValZAVString& attributes)
+{
+    EntityRoad road;
+    road.reference = types.Core(PLMCoreReferenceName, "NULL pointer");
+    road.context = types.ById({WKMCfgContextName, PLMConnectionName}, "ERROR: pTypeContext is a NULL pointer.");
+    road.model = TypeIfAny(op, types, {AnEntity, entity_Model});
+    road.product = TypeIfAny(op, types, {AnEntity, entity_Products});
+    road.productsRel = TypeIfAny(op, types, {ARelation, rel_Products});
+    if (s_BranchingVar) {
+        road.mainProductRel = TypeIfAny(op, types, {ARelation, rel_MainProduct});
+    }
+    road.configuration = TypeIfAny(op, types, {AnEntity, entity_ProductConfiguration});
+    road.configurationRel = TypeIfAny(op, types, {ARelation, rel_ProductConfiguration});
+
+    const Query query(op, kEntitiesWording);
+    query.Mode(Navigate);
+    SelectReferences(query, road.reference, attributes);
+    const Condition root = query.Treat(productConfiguration).Where();
+    if (road.IsComplete()) {
+        for (const Type& onTheWay : {road.context, road.model, road.product, road.productsRel, road.configurationRel}) {
+            query.Select(onTheWay, A_name);
+        }
+        if (!road.mainProductRel) {
+            road.Descend(root, road.productsRel);
+        } else {
+            // A model's main product counts as one of its products.
+            query.Select(road.mainProductRel, A_name);
+            root.Combine(AnyOf);
+            road.Descend(root.Branch(), road.productsRel);
+            road.Descend(root.Branch(), road.mainProductRel);
+        }
+    }
+    return query.Run();
 }
 
 } // namespace
@@ -293,8 +327,7 @@ HRESULT ZAVCfgConfigurationNavServices::GetMaskAttributesValues(const ZAVListVal
         }
 
         query.ExecuteInto(out_set);
-        ZAVOmxSR<ZAVIPLMError> report;
-        return op.Check(out_set->GetReport(Out(report)), "ERROR: GetReport FAILED.");
+        return CheckResults(op, out_set);
     });
 }
 
@@ -313,8 +346,7 @@ HRESULT ZAVCfgConfigurationNavServices::GetConfiguredEntities(const ZAVPLMID& in
             op.Fail(E_INVALIDARG, "ERROR: input is not a Product Configuration");
         }
 
-        Records records(op, kEntitiesWording,
-                        *QueryConfiguredEntities(op, types, in_productConfiguration, in_attributes));
+        Records records = QueryConfiguredEntities(op, types, in_productConfiguration, in_attributes);
         for (const Record& record : records) {
             const ZAVPLMID id = record.Id();
             if (IsKindOf(types.IdOf(id), ZAVPLMTypeId_CoreReference)) {
@@ -347,7 +379,7 @@ HRESULT ZAVCfgConfigurationNavServices::GetConfiguredEntity(const ZAVPLMID& in_c
         SelectReferences(query, reference, in_attributes);
         query.Treat(in_configuration).Where().Hop(configuration, reference, FromEnd);
 
-        Records records(op, kEntityWording, *query.Execute());
+        Records records = query.Run();
         if (const auto owner = records.First()) {
             out_entity = owner->Id();
             owner->ReadAttributes().AppendTexts(in_attributes, out_values);

@@ -32,8 +32,8 @@ Records QueryDictionaries(const Operation& op, const ZAVPLMID& entity)
     const bool isCoreEntity = IsCoreEntity(op, entity);
     const Type entityType = types.ById(entityId);
     const Type context = types.ById({WKMCfgContextName, PLMConnectionName});
-    Type contextRel;
-    ZAVCfgDictionaryServices::GetERPLMType(rel_ConfigurationContext, Out(contextRel), ARelation, false);
+    // Null when the dictionary lacks it: a core entity then has no road to its models.
+    const Type contextRel = types.Get({rel_ConfigurationContext, ARelation, Need::Expected});
     const Type model = types.ById({AnEntity, entity_Model});
 
     const Query query(op, kDictionariesWording);
@@ -175,6 +175,7 @@ Records QueryGenericItem(const Operation& op, const GenericItemTypes& types, con
         op.Info("pErrorStack is null");
     }
     query.Accept(status, set.get());
+    op.Check(Brevanta::CheckResults(set.get()), "CheckResults FAILED.");
     return {op, kGenericItemWording, *set};
 }
 
@@ -210,10 +211,13 @@ Records QueryInstances(const Operation& op, const ZAVListValZAVPLMID& references
     return query.Run();
 }
 
+/// An absent form is the empty one; a form that cannot be read fails the operation, since the empty form would make
+/// the instance effective everywhere.
 ZAVBinary CompiledFormOrEmpty(const Operation& op, const Attributes& instance)
 {
     std::unique_ptr<ZAVBinary> stored;
-    const HRESULT status = instance->GetBinaryValue(A_Y_EffectivityCompiledForm, Out(stored));
+    const HRESULT status =
+        op.Check(instance->GetBinaryValue(A_Y_EffectivityCompiledForm, Out(stored)), "ERROR: GetBinaryValue FAILED.");
     ZAVBinary form = status == S_OK && stored ? std::move(*stored) : ZAVBinary();
     op.Value("compiledForm", [&] { return ZAVCfgTypesConversionServices::ConvertBinaryToString(form); });
     return form;

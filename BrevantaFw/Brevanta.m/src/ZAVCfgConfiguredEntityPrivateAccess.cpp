@@ -88,8 +88,10 @@ Roads LookUpRoads(const Operation& op, const Request& request)
     roads.configuration = types.Core(WKMCfgConfigurationName, kConfigurationTypeNull);
     roads.context = types.Core(WKMCfgContextName, "ERROR: pTypeContext is a NULL pointer.");
 
+    // S_FALSE when the dictionary lacks models: there are no product configurations to look for.
     Type model;
-    if (ZAVCfgDictionaryServices::GetERPLMType(entity_Model, Out(model), AnEntity, false) != S_OK) {
+    if (op.Check(ZAVCfgDictionaryServices::GetERPLMType(entity_Model, Out(model), AnEntity, false),
+                 "ERROR: GetERPLMType Model FAILED.") != S_OK) {
         return roads;
     }
     roads.model = model;
@@ -220,7 +222,8 @@ bool KeepsConfiguration(const Operation& op, const Record& configuration, const 
         return true;
     }
     for (int position = 1, count = configuration.RelationCount(); position <= count; ++position) {
-        const ZAVPLMID target = configuration.RelationTarget(position);
+        // Without its data the relation was not read, and its target is no answer.
+        const ZAVPLMID target = configuration.Relation(position).target;
         unsigned char isComplex = 0;
         op.Check(target.IsComplex(isComplex), "ERROR: PLMID IsComplex FAILED.");
         if (isComplex == 1 && target == complexId) {

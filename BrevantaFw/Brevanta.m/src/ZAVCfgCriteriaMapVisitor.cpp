@@ -57,7 +57,7 @@ struct SeriesLabel {
     PLMCfgInString revision;
 };
 
-/// A product state or a manufacturing plan may lack either text.
+/// A product state or a manufacturing plan may lack either text; one that cannot be read fails the build.
 HRESULT DescribeSeriesValue(const Operation& op, ZAVCfgExpressionCacheImpl& cache, const ZAVPLMID& id,
                             const Record& value, const char* nameAttribute)
 {
@@ -147,8 +147,7 @@ bool ZAVCfgCriteriaMapVisitor::Describe(const Operation& op, const ZAVPLMType& t
                                         const ZAVIPLMRecordRead& record)
 {
     if (Inherits(type, m_pEntityProducts)) {
-        // The build goes on without a product state's description.
-        CreateHPEntityForDescription(id, record);
+        op.Check(CreateHPEntityForDescription(id, record), "ERROR: CreateHPEntityForDescription failed");
     } else if (Inherits(type, m_pRelConfigurationOptionsPLMType) ||
                Inherits(type, m_pRelConfigurationFeaturesPLMType)) {
         op.Check(CreateHPConfigFeatureRelationshipForDescription(record),
@@ -313,7 +312,13 @@ HRESULT ZAVCfgCriteriaMapVisitor::CreateTreeSeriesObject(const ZAVPLMID& id, con
         op.Value("iPLMID", id);
         const auto [from, value] = EndsOf(op, {op, kWording, record});
         const PLMCfgEeModelDico& model = ModelOfSeries(op, from.key, "ERROR: Unable to retrieve object");
-        if (Context().GetEEObject(value.key) != nullptr) {
+        if (const PLMCfgEeDicoObject* held = Context().GetEEObject(value.key)) {
+            // A value of several models is made once, and placed in the series of each.
+            if (const auto* element = platform::Cast<PLMCfgEeTreeSeriesElement>(held)) {
+                op.Check(Context().AddRevision(model, kind, value.key, element->getName(), element->getRevision(),
+                                               element->getIndex()),
+                         "ERROR: AddRevision FAILED.");
+            }
             return S_FALSE;
         }
 

@@ -4,7 +4,7 @@
 
 /// The second pass. Makes the features, product states, manufacturing plans and milestone tracks of the models, and
 /// fills the descriptions. Consumes the features, the relations that lead from a model to a criterion, and the plans
-/// that it describes.
+/// that it describes. A description text that cannot be read fails the pass.
 class ZAVCfgCriteriaMapVisitor final : public ZAVCfgMapVisitorAdapter {
 public:
     ZAVCfgCriteriaMapVisitor(ZAVCfgExpressionCacheImpl& cache, ZAVPLMIDHashTable& table,

@@ -358,6 +358,7 @@ HRESULT ZAVCfgExpressionsMapVisitor::CreateChangeActionData(const ZAVPLMID& id, 
         }
 
         DataAssembly data(op, m_cacheImpl);
+        // Without a text the change action has no expression; a text that cannot be read fails.
         if (ZAVUnicodeString text; extension.TryText(A_MasterExpression, text) && !text.IsEmpty()) {
             data.SetBytes(ZAVCfgTypesConversionServices::ConvertStringToBinary(text),
                           "ERROR: pBinaryExpression_CFG is a NULL pointer");

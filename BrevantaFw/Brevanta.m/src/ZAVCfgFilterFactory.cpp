@@ -47,7 +47,8 @@ HRESULT ZAVCfgFilterFactory::CreateConfigFilter(const ZAVPLMID& in_configuration
 HRESULT ZAVCfgFilterFactory::CreateConfigFilterFromXML(const ZAVUnicodeString& in_xml,
                                                        ZAVIPLMFilterConfig*& out_filter) const
 {
-    return ZAVCfgXMLFilterParser::Read(in_xml, out_filter);
+    const HRESULT status = ZAVCfgXMLFilterParser::Read(in_xml, out_filter);
+    return SUCCEEDED(status) && out_filter == nullptr ? E_FAIL : status;
 }
 
 ZAVMetaClass* TIEZAVIPLMFilterConfigFactoryZAVCfgFilterFactory::MetaObject()

@@ -13,7 +13,7 @@ public:
 
     /// As ZAVCfgFilterNavServices::BuildConfigFilter.
     HRESULT CreateConfigFilter(const ZAVPLMID& in_configuration, ZAVIPLMFilterConfig*& out_filter) const;
-    /// As ZAVCfgXMLFilterParser::Read.
+    /// As ZAVCfgXMLFilterParser::Read, but E_FAIL when that succeeds without a filter.
     HRESULT CreateConfigFilterFromXML(const ZAVUnicodeString& in_xml, ZAVIPLMFilterConfig*& out_filter) const;
 };
 

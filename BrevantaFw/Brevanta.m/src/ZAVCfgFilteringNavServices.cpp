@@ -193,7 +193,9 @@ ZAVCfgFilteringNavServices& ZAVCfgFilteringNavServices::GetSingleton()
 
 void GetZAVAdpConfigFilterCompletionImpl(ZAVAdpConfigFilterCompletion** out_completion)
 {
-    *out_completion = &ZAVCfgFilteringNavServices::GetSingleton();
+    if (out_completion != nullptr) {
+        *out_completion = &ZAVCfgFilteringNavServices::GetSingleton();
+    }
 }
 
 ZAVCfgFilteringNavServices::ZAVCfgFilteringNavServices() = default;

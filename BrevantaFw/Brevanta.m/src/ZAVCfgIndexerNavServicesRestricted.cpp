@@ -78,12 +78,10 @@ void TraceErrorCode(const Operation& op, const ZAVIPLMError& error)
     }
 }
 
-/// Null when the context has none, or cannot tell.
+/// Null when the context has none.
 ZAVPLMID OwnerOf(const Record& context)
 {
-    ZAVPLMID owner;
-    context->GetAssociatedObject(A_Y_Owner, owner);
-    return owner;
+    return context.End(A_Y_Owner);
 }
 
 ZAVListPtrZAVPLMSemanticRelation RelationsOf(const Operation& op, const Record& context)
@@ -136,7 +134,7 @@ HRESULT ZAVCfgIndexerNavServicesRestricted::GetReferencesContext(const ZAVListVa
                 AppendPairs(op, kReferencesWording, owner, RelationsOf(op, context), out_owners, out_pointed);
             }
         }
-        if (!foundAny || contexts.LastStatus() == S_OK) {
+        if (!foundAny) {
             op.Info("nothing found.");
         }
         return contexts.LastStatus();
@@ -209,13 +207,10 @@ HRESULT ZAVCfgIndexerNavServicesRestricted::GetCompositionMatrixStatus(ZAVPLMTyp
     return Traced(s_trace, kSignature, StatusLine::Written, [&](const Operation& op) {
         op.Info("Get the Composition Binary relationships");
         for (const Record& record : QueryAllOf(op, Type::Share(in_relationType))) {
-            const auto id = record.IdOrSkip("GetPLMID FAILED");
-            if (!id) {
-                continue;
-            }
-            op.Value("currentPLMID", *id);
+            const ZAVPLMID id = record.Id();
+            op.Value("currentPLMID", id);
             for (const char* relation : {rel_ChildCompositionBinary, rel_ParentCompositionBinary}) {
-                if (IsOfType(op, *id, relation, ARelation, "ERROR: IsPLMIDOfType failed")) {
+                if (IsOfType(op, id, relation, ARelation, "ERROR: IsPLMIDOfType failed")) {
                     return S_OK;
                 }
             }

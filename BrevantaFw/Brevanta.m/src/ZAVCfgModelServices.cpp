@@ -92,19 +92,16 @@ Records QueryAttributes(const Operation& op, const ZAVListValZAVUnicodeString& n
 void FillElements(const Operation& op, const Record& record, const ZAVListValZAVUnicodeString& names,
                   const ElementsByModel& elementsByModel)
 {
-    const std::optional<ZAVPLMID> id = record.IdOrSkip("GetPLMID FAILED");
-    if (!id) {
-        return;
-    }
+    const ZAVPLMID id = record.Id();
     const Attributes attributes = record.ReadAttributes();
     TraceName(op, attributes);
 
-    const auto* elements = elementsByModel.Find(*id);
+    const auto* elements = elementsByModel.Find(id);
     op.Require(elements, "ERROR: PLMID not found in the list");
     for (const ZAVUnicodeString& name : names) {
         const ZAVUnicodeString value = attributes.Text(name);
         for (ZAVCfgDictionaryInfo* element : *elements) {
-            element->plmid = *id;
+            element->plmid = id;
             element->attributeNames.Append(name);
             element->attributeValues.Append(value);
         }
@@ -211,29 +208,30 @@ FrozenFilters ReadFilters(const Attributes& extension)
     return filters;
 }
 
+/// The filters of a model as its record gives them: three empty texts when it does not carry the extension, which the
+/// reader tells by S_FALSE. A reader that cannot be had fails the operation, before anything is remembered.
+FrozenFilters FiltersOf(const Operation& op, const Record& record, const Type& extension)
+{
+    ZAVOmxSR<ZAVIPLMAttributeRead> reader;
+    const HRESULT status = op.Check(record->GetExtensionAttributeAccess(Out(reader), extension.get()),
+                                    "ERROR: GetExtensionAttributeAccess FAILED.");
+    if (status != S_OK) {
+        op.Info("no extension CfgPreComputedInformation: no filter");
+        return {};
+    }
+    op.Require(reader, "ERROR: pExtensionAccess is a NULL pointer");
+    return ReadFilters({op, kWording, std::move(reader)});
+}
+
 void AnswerFromRecord(const Operation& op, const Record& record, const Type& extension, FilterAnswer& answer)
 {
-    const std::optional<ZAVPLMID> id = record.IdOrSkip("GetPLMID FAILED");
-    if (!id) {
-        return;
-    }
+    const ZAVPLMID id = record.Id();
     TraceName(op, record);
 
-    FrozenFilters filters;
-    ZAVOmxSR<ZAVIPLMAttributeRead> reader;
-    const HRESULT status = record->GetExtensionAttributeAccess(Out(reader), extension.get());
-    if (status == S_OK && reader) {
-        filters = ReadFilters({op, kWording, std::move(reader)});
-    } else {
-        op.Info("no extension CfgPreComputedInformation: no filter");
-    }
-
-    const PLMCfgInGuid key = KeyOf(*id);
+    FrozenFilters filters = FiltersOf(op, record, extension);
+    const PLMCfgInGuid key = KeyOf(id);
     answer.Add(key, filters);
-    // A failure may pass, and must not hide the model's filters for good.
-    if (SUCCEEDED(status)) {
-        ZAVCfgFrozenFilterCache.Insert(key, std::move(filters));
-    }
+    ZAVCfgFrozenFilterCache.Insert(key, std::move(filters));
 }
 
 HRESULT FindFilters(const Operation& op, const ZAVListValZAVPLMID& models, FilterAnswer& answer)
@@ -285,11 +283,10 @@ std::vector<ContentKind> FindKinds(const Operation& op, const ZAVIPLMCompRecordR
     bool isEmpty = true;
     for (const Record& record : Records(op, kWording, content)) {
         isEmpty = false;
-        if (const std::optional<ZAVPLMID> id = record.IdOrSkip("GetPLMID FAILED")) {
-            TraceName(op, record);
-            for (ContentKind& kind : kinds) {
-                kind.isFound = kind.isFound || IsKindOf(*id, kind.type);
-            }
+        const ZAVPLMID id = record.Id();
+        TraceName(op, record);
+        for (ContentKind& kind : kinds) {
+            kind.isFound = kind.isFound || IsKindOf(id, kind.type);
         }
     }
     return isEmpty ? std::vector<ContentKind>() : kinds;

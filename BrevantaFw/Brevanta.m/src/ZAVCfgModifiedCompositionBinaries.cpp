@@ -2,6 +2,7 @@
 
 #include "core/Conversions.h"
 #include "identity/HashTable.h"
+#include "identity/Switches.h"
 #include "support/Query.h"
 
 #include <span>
@@ -9,6 +10,8 @@
 using namespace support;
 
 namespace {
+
+const bool s_BranchingVar = ZAVCfgInfraServices::GetBranchingVar() != 0;
 
 using Pairs = ZAVCfgModifiedCompositionBinaries;
 
@@ -108,16 +111,26 @@ constexpr RelationRow kParentRelations[] = {
     {&Schema::binaryRel, rel_ParentCompositionBinary},
 };
 
-/// Up to the model, and down again to the binaries of all its product states.
+/// Up to the model, and down again to the binaries of all its product states. With branching, a main product leads up
+/// to its model as a product state does.
 void AddChildCriteria(const Query& query, const Schema& schema)
 {
+    const auto ascend = [&](const Condition& branch, const Type& relation) {
+        branch.Hop(schema.holder, relation, ToEnd).Hop(relation, schema.model, FromEnd);
+    };
     const auto descend = [&](const Condition& branch, const Type& relation) {
         branch.Hop(schema.model, relation, FromEnd)
             .Hop(relation, schema.holder, ToEnd)
             .Hop(schema.holder, schema.binaryRel, FromEnd);
     };
     const Condition top = query.Where(AllOf);
-    top.Hop(schema.holder, schema.holderRel, ToEnd).Hop(schema.holderRel, schema.model, FromEnd);
+    if (s_BranchingVar && schema.mainProductRel) {
+        const Condition up = top.Branch(AnyOf, "ERROR: pFilterCondition_Up is a NULL pointer.");
+        ascend(up.Branch(AllOf, "ERROR: pFilterConditionUpProd is a NULL pointer."), schema.holderRel);
+        ascend(up.Branch(AllOf, "ERROR: pFilterConditionUpMainProd is a NULL pointer."), schema.mainProductRel);
+    } else {
+        ascend(top, schema.holderRel);
+    }
     const Condition either = top.Branch(AnyOf, "ERROR: pFilterCondition_OR is a NULL pointer.");
     descend(either.Branch(AllOf, "ERROR: pFilterConditionProd is a NULL pointer."), schema.holderRel);
     if (schema.mainProductRel) {
@@ -192,11 +205,14 @@ public:
         op.Require(m_table, null);
     }
 
-    /// A key that is there keeps its first item.
-    Item& Insert(const ZAVPLMID& key, Item item)
+    /// The key's item, a new one if the key has none yet.
+    Item& operator[](const ZAVPLMID& key)
     {
+        if (Item* known = Find(key)) {
+            return *known;
+        }
         m_op.Check(m_table->Insert(key, m_items.size() + 1), "ERROR: Insert FAILED.");
-        return m_items.emplace_back(std::move(item));
+        return m_items.emplace_back();
     }
 
     Item* Find(const ZAVPLMID& key)
@@ -217,10 +233,10 @@ private:
 
 struct Tables {
     Table<ZAVListValZAVPLMID> holders; ///< by model
-    Table<ZAVBinary> rules;            ///< by holder
+    Table<ZAVListValZAVBinary> rules;  ///< by holder, in the order read
 };
 
-/// Pairs each model with the binaries of its holders.
+/// Pairs each model with each binary of each of its holders.
 class PLMID2Record_Map_Visitor_MatchRules final : public ZAVPLMIDHashTableVisitor {
 public:
     PLMID2Record_Map_Visitor_MatchRules(const Operation& op, Tables& tables, Pairs& pairs)
@@ -248,10 +264,12 @@ private:
         m_op.Count("nbObjs", holders.Size());
         int hits = 0;
         for (const ZAVPLMID& holder : holders) {
-            if (const ZAVBinary* rule = m_pRuleTable->Find(holder)) {
-                Add(model, *rule);
-                ++hits;
-                m_op.Info("Rule");
+            if (const ZAVListValZAVBinary* rules = m_pRuleTable->Find(holder)) {
+                for (const ZAVBinary& rule : *rules) {
+                    Add(model, rule);
+                    ++hits;
+                    m_op.Info("Rule");
+                }
             }
         }
         if (hits == 0) {
@@ -272,7 +290,7 @@ private:
 
     const Operation& m_op;
     Table<ZAVListValZAVPLMID>* m_pHolderTable;
-    Table<ZAVBinary>* m_pRuleTable;
+    Table<ZAVListValZAVBinary>* m_pRuleTable;
     ZAVListValZAVPLMID* m_pModels;
     ZAVListValZAVBinary* m_pRules;
     HRESULT m_rc = S_OK;
@@ -309,12 +327,11 @@ ZAVListValZAVPLMID FindModifiedHolders(const Operation& op, const Side& side, co
 
     ZAVListValZAVPLMID holders;
     for (const Record& record : query.Run()) {
-        if (const auto id = record.IdOrSkip("GetPLMID FAILED")) {
-            if (op.Tracing()) {
-                op.Info(side.retrieved, record.ReadAttributes().Text(A_name));
-            }
-            holders.Append(*id);
+        const ZAVPLMID id = record.Id();
+        if (op.Tracing()) {
+            op.Info(side.retrieved, record.ReadAttributes().Text(A_name));
         }
+        holders.Append(id);
     }
     op.Count(side.holderCount, holders.Size());
     return holders;
@@ -343,16 +360,13 @@ Records QueryRules(const Operation& op, const Side& side, const Schema& schema, 
 
 void FileRecord(const Operation& op, const Side& side, const Schema& schema, const Record& record, Tables& tables)
 {
-    const auto id = record.IdOrSkip("GetPLMID failed");
-    if (!id) {
-        return;
-    }
+    const ZAVPLMID id = record.Id();
     if (side.tracesRecords) {
-        op.Value("currentPLMID", *id);
+        op.Value("currentPLMID", id);
     }
     const Attributes attributes = record.ReadAttributes();
     const auto relation = std::find_if(side.relations.begin(), side.relations.end(), [&](const RelationRow& row) {
-        return schema.*row.type && IsOfType(op, *id, row.name, ARelation, "ERROR: IsPLMIDOfType failed");
+        return schema.*row.type && IsOfType(op, id, row.name, ARelation, "ERROR: IsPLMIDOfType failed");
     });
     if (relation == side.relations.end()) {
         return;
@@ -365,14 +379,13 @@ void FileRecord(const Operation& op, const Side& side, const Schema& schema, con
             op.Info(side.keyRetrieved, attributes.Text(A_CompositionBinaryKey));
         }
         const ZAVUnicodeString text = attributes.Text(A_CompositionBinary);
-        tables.rules.Insert(holder, ZAVCfgTypesConversionServices::ConvertStringToBinary(text));
+        tables.rules[holder].Append(ZAVCfgTypesConversionServices::ConvertStringToBinary(text));
         op.Info(side.binaryAdded, text);
     } else {
         op.Info(side.holderMet);
         const ZAVPLMID model = record.End(A_from, side.holderFromFailed);
         const ZAVPLMID holder = record.End(A_to, side.holderToFailed);
-        ZAVListValZAVPLMID* known = tables.holders.Find(model);
-        (known != nullptr ? *known : tables.holders.Insert(model, {})).Append(holder);
+        tables.holders[model].Append(holder);
     }
 }
 

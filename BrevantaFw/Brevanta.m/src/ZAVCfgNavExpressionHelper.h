@@ -4,14 +4,16 @@
 
 class ZAVCfgNavExpressionHelper {
 public:
-    /// The longest chain of inherited effectivities that is followed.
+    /// The longest chain of changes and inherited effectivities, one named by the other, that is followed.
     static constexpr int kMaxInheritanceDepth = 1000;
 
     /// Gives the change references and inherited effectivities that the data depends on their expressions of one
-    /// domain, through inherited effectivities to any depth. Afterwards no other object of the cache holds one.
+    /// domain, and so those that their expressions depend on, to any depth up to that limit. Afterwards no other
+    /// object of the cache holds one. Needs no more of the thread's stack for a deep chain than for a short one.
     ///
     /// S_FALSE when, with decoupling on, a change that cannot be decoupled has no expression in the domain; the
-    /// dependencies after it get none. E_FAIL for inherited effectivities in a cycle or in too long a chain.
+    /// dependencies of the same expression after it get none. E_FAIL for changes or inherited effectivities in a cycle
+    /// or in too long a chain.
     static HRESULT RestituteExpressionCriteria(const ZAVCfgExpressionCacheImpl& cache, const PLMCfgBinaryExprData& data,
                                                ZAVCfgDiversityDomain domain);
 };

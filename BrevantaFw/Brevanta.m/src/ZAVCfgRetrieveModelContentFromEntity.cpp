@@ -25,7 +25,7 @@ Query OpenNavigation(const Operation& op, const Wording& wording)
     return query;
 }
 
-/// Runs a query, and traces why if it fails.
+/// Runs a query, and traces why if it fails. A set that the operation reads itself must also pass CheckResults.
 void RunInto(const Operation& op, const Query& query, ZAVIPLMCompRecordReadSet*& records, Here here = {})
 {
     const HRESULT status = query.Submit(records);
@@ -175,6 +175,7 @@ HRESULT AppendReached(const Operation& op, const Tables::Frame& frame, const Tab
 
     RecordSet records;
     RunInto(op, query, Out(records));
+    CheckResults(op, records.get());
     for (const Record& record : Records(op, frame.wording, *records)) {
         ids.Append(record.Id());
     }
@@ -232,6 +233,7 @@ RecordSet QueryBoundModels(const Operation& op, const Binding& binding, const ZA
 
     RecordSet records;
     RunInto(op, query, Out(records));
+    CheckResults(op, records.get());
     return records;
 }
 

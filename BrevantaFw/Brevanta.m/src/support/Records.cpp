@@ -15,10 +15,9 @@ ZAVUnicodeString Attributes::TextOrEmpty(std::string_view attribute, Message fai
     return text ? std::move(*text) : ZAVUnicodeString();
 }
 
-bool Attributes::TryText(std::string_view attribute, ZAVUnicodeString& text) const
+bool Attributes::TryText(std::string_view attribute, ZAVUnicodeString& text, Here here) const
 {
-    std::unique_ptr<ZAVUnicodeString> read;
-    m_reader->GetStringValue(attribute, Out(read));
+    const auto read = Read(attribute, {nullptr, here});
     if (read) {
         text = std::move(*read);
     }
@@ -46,16 +45,6 @@ ZAVPLMID Record::Id(Here here) const
     return id;
 }
 
-std::optional<ZAVPLMID> Record::IdOrSkip(Message skipped) const
-{
-    ZAVPLMID id;
-    if (FAILED(m_record.GetPLMID(id))) {
-        m_op.Info(skipped);
-        return std::nullopt;
-    }
-    return id;
-}
-
 Attributes Record::OpenReader(const ZAVPLMTypeId* extension, Message null) const
 {
     ZAVOmxSR<ZAVIPLMAttributeRead> reader;
@@ -76,11 +65,6 @@ int Record::RelationCount(Here here) const
     int count = 0;
     m_op.Check(m_record.SemanticRelationCount(count), {"ERROR: SemanticRelationCount FAILED.", here});
     return count;
-}
-
-ZAVPLMID Record::RelationTarget(int position, Here here) const
-{
-    return ReadRelation(position, here).target;
 }
 
 SemanticRelation Record::Relation(int position, Here here) const
@@ -134,10 +118,10 @@ ZAVPLMID Record::SimpleTarget(const ZAVPLMPathDataH& path, Here here) const
     return isSimple != 0 ? target : ZAVPLMID(simpleForm);
 }
 
-ZAVOmxSR<ZAVIPLMError> Record::LocalError() const
+ZAVOmxSR<ZAVIPLMError> Record::LocalError(Here here) const
 {
     ZAVOmxSR<ZAVIPLMError> error;
-    const HRESULT status = m_record.GetLocalError(Out(error));
+    const HRESULT status = m_op.Check(m_record.GetLocalError(Out(error)), {"ERROR: GetLocalError FAILED.", here});
     return status != S_OK ? error : ZAVOmxSR<ZAVIPLMError>();
 }
 
@@ -170,8 +154,8 @@ void Records::Advance()
         m_lastStatus = m_op.Check(m_set->Next(Out(m_current)), {"ERROR: Next FAILED.", m_here});
         if (m_lastStatus != S_OK) {
             m_current = {};
-        } else if (m_wording.recordNull != nullptr) {
-            m_op.Require(m_current, {m_wording.recordNull, m_here});
+        } else {
+            m_op.Require(m_current, {m_wording.Null(m_wording.recordNull), m_here});
         }
     } while (m_current && SkipsCurrent());
 }
@@ -181,7 +165,7 @@ bool Records::SkipsCurrent()
     if (m_errorRecords == ErrorRecords::Read) {
         return false;
     }
-    const auto error = Record(m_op, m_wording, *m_current).LocalError();
+    const auto error = Record(m_op, m_wording, *m_current).LocalError(m_here);
     if (!error) {
         return false;
     }

@@ -21,8 +21,8 @@ public:
     /// A text that must be there.
     ZAVUnicodeString Text(std::string_view attribute, Message null = {}, const char* failed = nullptr) const;
     ZAVUnicodeString TextOrEmpty(std::string_view attribute, Message failed = {}) const;
-    /// Takes a failing read for an absent text. Tells whether it has replaced `text`.
-    bool TryText(std::string_view attribute, ZAVUnicodeString& text) const;
+    /// A text that the object may lack: tells whether it was there and has replaced `text`.
+    bool TryText(std::string_view attribute, ZAVUnicodeString& text, Here here = {}) const;
     /// Appends the text of each attribute, or the empty text.
     void AppendTexts(const ZAVListValZAVString& attributes, ZAVListValZAVUnicodeString& texts, Here here = {}) const;
 
@@ -51,8 +51,6 @@ public:
     {}
 
     ZAVPLMID Id(Here here = {}) const;
-    /// For loops that pass over a record without an identifier: writes the informational line and gives nothing.
-    std::optional<ZAVPLMID> IdOrSkip(Message skipped) const;
 
     Attributes ReadAttributes(Message null = {}) const { return OpenReader(nullptr, null); }
     /// Those of an extension, which the object must carry.
@@ -65,8 +63,6 @@ public:
     ZAVPLMID End(const char* role, Message failed = {}) const;
 
     int RelationCount(Here here = {}) const;
-    /// Just the target, of a relation whose data does not matter.
-    ZAVPLMID RelationTarget(int position, Here here = {}) const;
     SemanticRelation Relation(int position, Here here = {}) const;
     /// The role among the relation's semantics.
     ZAVUnicodeString RoleOf(const SemanticRelation& relation, Here here = {}) const;
@@ -78,8 +74,8 @@ public:
     /// Traces the target of a path, and gives it in its simple form.
     ZAVPLMID SimpleTarget(const ZAVPLMPathDataH& path, Here here = {}) const;
 
-    /// The error of an error record; null for a sound one, and when the record cannot tell.
-    ZAVOmxSR<ZAVIPLMError> LocalError() const;
+    /// The error of an error record; null for a sound one. A record that cannot tell fails the operation.
+    ZAVOmxSR<ZAVIPLMError> LocalError(Here here = {}) const;
 
     /// The record with a new reference, to be passed on.
     ZAVOmxSR<ZAVIPLMRecordRead> Share() const;
@@ -109,8 +105,8 @@ enum class ErrorRecords {
     FlagAndSkip, ///< the same, after the informational line "ERROR"
 };
 
-/// The records of a set, for one range-for. Each is released before the next is asked for, and a failing Next fails
-/// the operation.
+/// The records of a set, for one range-for. Each is released before the next is asked for. A failing Next fails the
+/// operation with its status, and S_OK with a null record with E_FAIL.
 class Records {
 public:
     class Iterator {

@@ -45,7 +45,7 @@ struct Wording {
     // Its answer
     const char* queryFailed = "ERROR: Query FAILED.";
     const char* resultsNull = nullptr;
-    /// Unlike the others: without this message a null record is no failure, and ends the loop.
+    /// S_OK with a null record: the set is broken, not at its end.
     const char* recordNull = nullptr;
     const char* idFailed = "ERROR: GetPLMID FAILED.";
     const char* idTypeFailed = "ERROR: GetType FAILED.";
