@@ -46,8 +46,9 @@ class PLMCfgDomainExpressions : public PLMCfgInMap<ZAVCfgDiversityDomain, std::u
                                 private platform::LiveObject {};
 
 /// Both forms hand the caller a new map, which is empty for data without bytes. They give null and
-/// E_UNABLE_TO_READ_COMPILED_FORM for damaged bytes, and for a position at which the data has no object of the right
-/// class.
+/// E_UNABLE_TO_READ_COMPILED_FORM for damaged bytes, for a position at which the data has no object of the right
+/// class, and for an object that its context did not put under the feature, model or track that the bytes name (nor,
+/// for a product state or a manufacturing plan, in the series of that kind).
 class PLMCfgBinaryExprParser {
 public:
     enum PLMCfgEffectivityDecouplingStatus {

@@ -46,12 +46,33 @@ public:
     /// S_FALSE and null until the date is activated.
     HRESULT GetDate(const PLMCfgEeDateVar*& date) const;
 
+    /// Whether an adder put the object under the owner: an option under a feature, a track under a model, a milestone
+    /// under a track, or a product state or manufacturing plan of the kind (of either branching) under a model.
+    bool IsUnder(const PLMCfgEeDicoObject& object, const PLMCfgEeDicoObject& owner) const;
+    bool IsUnder(const PLMCfgEeDicoObject& object, const PLMCfgEeModelDico& model, SeriesKind kind) const;
+
 private:
-    /// The whole of an adder. `isSound` is its verdict on its other arguments.
-    HRESULT Add(std::string_view call, std::unique_ptr<PLMCfgEeDicoObject> object, bool isSound = true);
+    /// An object that was added under an owner, with the kind of series when it is a value of one.
+    struct Placement {
+        const PLMCfgEeDicoObject* object;
+        const PLMCfgEeDicoObject* owner;
+        int kind;
+
+        friend bool operator==(const Placement&, const Placement&) = default;
+    };
+
+    struct PlacementHash {
+        std::size_t operator()(const Placement& placement) const;
+    };
+
+    /// The whole of an adder. `isSound` is its verdict on its other arguments; the object is placed under the owner,
+    /// if one is given, whether it is new or was held already.
+    HRESULT Add(std::string_view call, std::unique_ptr<PLMCfgEeDicoObject> object, bool isSound = true,
+                const PLMCfgEeDicoObject* owner = nullptr, int kind = 0);
     bool Holds(const PLMCfgEeDicoObject& object) const { return object.m_context == this; }
 
     PLMCfgInMap<PLMCfgInGuid, std::unique_ptr<PLMCfgEeDicoObject>> m_objects;
+    platform::HashSet<Placement, PlacementHash> m_placements;
     Dictionaries m_dictionaries;
     std::unique_ptr<PLMCfgEeDateVar> m_date;
 };

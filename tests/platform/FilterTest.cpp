@@ -142,6 +142,72 @@ TEST_F(DamagedBytes, OfTheSelfContainedForms)
     Damage(filter, [&](ZAVBinary bytes) { return Complete(bytes, {{KeyOf(bike)}}); });
 }
 
+TEST_F(DamagedBytes, OfAFilterThatNamesAModelOrADomainTwice)
+{
+    // Header, view, mode and the number of domains; then the domain, the number of models, and the first model's key.
+    constexpr std::size_t kDomainCount = 6, kDomain = 7, kModelCount = 8;
+    const std::string first(CompileFilter({{bike, Red}}).Bytes());
+    const std::string sameModel(CompileFilter({{bike, Blue}}).Bytes());
+    const std::string otherModel(CompileFilter({{trike, Blue}}).Bytes());
+    const std::string otherDomain(CompileFilter({{bike, Blue, CfgDomain_KPR}}).Bytes());
+    const auto twoModels = [&](const std::string& second) {
+        return first.substr(0, kModelCount) + '\2' + first.substr(kModelCount + 1) + second.substr(kModelCount + 1);
+    };
+    const auto twoDomains = [&](const std::string& second) {
+        return first.substr(0, kDomainCount) + '\2' + first.substr(kDomainCount + 1) + second.substr(kDomainCount + 1);
+    };
+    ASSERT_EQ(otherDomain[kDomain], CfgDomain_KPR);
+    const std::vector<std::pair<std::string, HRESULT>> cases = {
+        {twoModels(sameModel), E_UNABLE_TO_READ_COMPILED_FORM},
+        {twoDomains(sameModel), E_UNABLE_TO_READ_COMPILED_FORM},
+        {twoModels(otherModel), S_OK},
+        {twoDomains(otherDomain), S_OK},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        std::unique_ptr<PLMCfgInObject> object;
+        EXPECT_EQ(PLMCfgCompiledBinaryParser::Read(PLMCfgBioBuffer(bytes), Out(object)), expected);
+        EXPECT_EQ(object != nullptr, expected == S_OK);
+    }
+}
+
+TEST_F(DamagedBytes, OfALinkedFormWhoseLinksDoNotFitIt)
+{
+    const ZAVPLMID shared = NewId(), gears = NewId();
+    const SeriesValue sharedState{NewId(), 2}, gear{NewId(), "1"};
+    context.AddConfigFeatureOption("Shared", KeyOf(shared), Get(colour));
+    context.AddConfigFeatureOption("Shared", KeyOf(shared), Get(extras));
+    for (const ZAVPLMID& model : {bike, trike}) {
+        context.AddRevision(Get<PLMCfgEeModelDico>(model), Series::ProductState, KeyOf(sharedState.id), "S2", "A", 2);
+    }
+    context.AddMilestonesTrack(Get<PLMCfgEeModelDico>(bike), KeyOf(gears), "Gears", "Design");
+    context.AddMilestone(Get<PLMCfgEeMilestonesVar>(gears), KeyOf(gear.id), "G1", gear.index);
+
+    const std::vector<std::pair<Expression, HRESULT>> cases = {
+        {Option(extras, red), E_UNABLE_TO_READ_COMPILED_FORM},
+        {Option(colour, bell), E_UNABLE_TO_READ_COMPILED_FORM},
+        {Option(colour, shared) && Option(extras, shared), S_OK},
+        {Value(bike, Series::ManufacturingPlan, state), E_UNABLE_TO_READ_COMPILED_FORM},
+        {Value(bike, Series::TreeProductState, plan), E_UNABLE_TO_READ_COMPILED_FORM},
+        {Value(bike, Series::ProductState, milestone), E_UNABLE_TO_READ_COMPILED_FORM},
+        {Value(trike, Series::ProductState, state), E_UNABLE_TO_READ_COMPILED_FORM},
+        {Range(trike, Series::ProductState, {}, state), E_UNABLE_TO_READ_COMPILED_FORM},
+        {Value(bike, Series::ProductState, sharedState) && Value(trike, Series::ProductState, sharedState), S_OK},
+        {Milestones(bike, track, state, {}), E_UNABLE_TO_READ_COMPILED_FORM},
+        {Milestones(bike, gears, milestone, {}), E_UNABLE_TO_READ_COMPILED_FORM},
+        {Milestones(bike, track, {}, gear), E_UNABLE_TO_READ_COMPILED_FORM},
+        {Milestones(trike, track, {}, {}), E_UNABLE_TO_READ_COMPILED_FORM},
+        {Milestones(bike, track, milestone, {}) && Milestones(bike, gears, {}, gear), S_OK},
+    };
+    for (std::size_t row = 0; row < cases.size(); ++row) {
+        const auto& [expression, expected] = cases[row];
+        std::unique_ptr<PLMCfgDomainExpressions> domains;
+        EXPECT_EQ(PLMCfgBinaryExprParser::Read(*Link(CompileLinked({{CfgDomain_KPR, expression}})), Out(domains)),
+                  expected)
+            << "row " << row;
+        EXPECT_EQ(domains != nullptr, expected == S_OK) << "row " << row;
+    }
+}
+
 using FilterXml = Core;
 
 std::string Id(const ZAVPLMID& object)

@@ -65,7 +65,12 @@ HRESULT ZAVCfgValuesMapVisitor::CreateMilestone(const ZAVIPLMRecordRead& relatio
         }
         const auto& track = EvaluatorObject<PLMCfgEeMilestonesVar>(
             op, from.key, "ERROR: Retrieved element isn't a PLMCfgEeMilestonesVar");
-        if (Context().GetEEObject(milestone.key) != nullptr) {
+        if (const PLMCfgEeDicoObject* held = Context().GetEEObject(milestone.key)) {
+            // A milestone of several tracks is made once, and placed on each.
+            if (const auto* made = platform::Cast<PLMCfgEeMilestone>(held)) {
+                op.Check(Context().AddMilestone(track, milestone.key, made->getName(), made->getIndex()),
+                         "ERROR: Unable to add Milestone to EeExpressionContext");
+            }
             return S_FALSE;
         }
 

@@ -60,19 +60,26 @@ private:
         return typed;
     }
 
+    /// A fault unless the context put the object under the owner, as the adder of its kind does.
+    void RequireUnder(const PLMCfgEeDicoObject* object, const PLMCfgEeDicoObject* owner)
+    {
+        const auto* context = object != nullptr ? object->getContext() : nullptr;
+        m_decoder.Require(context != nullptr && owner != nullptr && context->IsUnder(*object, *owner));
+    }
+
     /// Features and tracks are not linked, and one value can be in two: the bytes hold the key of the one meant.
     template <class Group>
-    void ReadGroup(Criterion& criterion, const PLMCfgEeDicoObject* neighbour)
+    const Group* ReadGroup(Criterion& criterion, const PLMCfgEeDicoObject* neighbour)
     {
         const PLMCfgInGuid key = m_decoder.Key();
         const auto* context = neighbour != nullptr ? neighbour->getContext() : nullptr;
-        Name<Group>(criterion.group, context != nullptr ? context->GetEEObject(key) : nullptr);
+        return Name<Group>(criterion.group, context != nullptr ? context->GetEEObject(key) : nullptr);
     }
 
     void ReadOption(Criterion& criterion)
     {
         const auto* option = Name<PLMCfgEeOption>(criterion.subject, Next(m_data.getListExprCriteria()));
-        ReadGroup<PLMCfgEeConfigFeature>(criterion, option);
+        RequireUnder(option, ReadGroup<PLMCfgEeConfigFeature>(criterion, option));
         const bool isSingle = Cast<PLMCfgEeSelectionVar>(criterion.group.object) != nullptr;
         criterion.kind = isSingle ? Kind::SingleOption : Kind::MultipleOption;
     }
@@ -86,7 +93,7 @@ private:
             m_decoder.Require(criterion.kind != Kind::Unit || model->hasUnits());
         }
         if (criterion.HasGroup()) {
-            ReadGroup<PLMCfgEeMilestonesVar>(criterion, criterion.model.object);
+            RequireUnder(ReadGroup<PLMCfgEeMilestonesVar>(criterion, criterion.model.object), criterion.model.object);
         }
         ReadBound(criterion, criterion.from);
         ReadBound(criterion, criterion.to);
@@ -103,10 +110,27 @@ private:
         }
         const PLMCfgInObject* object = Next(m_data.getListExprCriteria());
         if (const auto* value = object != nullptr ? Name<PLMCfgEeOrderedValue>(bound, object) : nullptr) {
-            m_decoder.Require((Cast<PLMCfgEeMilestone>(value) != nullptr) == (criterion.kind == Kind::Milestone));
+            m_decoder.Require(IsInSeries(*value, criterion));
             criterion.isTree = Cast<PLMCfgEeSerialVarValue>(value) == nullptr;
             bound.index = value->getIndex();
         }
+    }
+
+    /// Whether the value is one of the series or of the track that the range names. A context places a value only as
+    /// the class that its adder makes, so this also tells a milestone from a product state or a manufacturing plan.
+    static bool IsInSeries(const PLMCfgEeOrderedValue& value, const Criterion& range)
+    {
+        const PLMCfgEeExpressionContext* context = value.getContext();
+        if (context == nullptr) {
+            return false;
+        }
+        if (range.kind == Kind::Milestone) {
+            return range.group.object != nullptr && context->IsUnder(value, *range.group.object);
+        }
+        const auto* model = Cast<PLMCfgEeModelDico>(range.model.object);
+        const auto series =
+            range.kind == Kind::ProductState ? PLMCfgEeSerialVar::ProductState : PLMCfgEeSerialVar::ManufacturingPlan;
+        return model != nullptr && context->IsUnder(value, *model, series);
     }
 
     Decoder& m_decoder;

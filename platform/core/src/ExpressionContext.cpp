@@ -1,5 +1,6 @@
 #include "core/ExpressionContext.h"
 
+#include "core/src/Hashing.h"
 #include "core/src/Series.h"
 #include "system/src/Checkpoint.h"
 
@@ -14,7 +15,35 @@ void PLMCfgEeExpressionContext::ActivateDate()
     }
 }
 
-HRESULT PLMCfgEeExpressionContext::Add(std::string_view call, std::unique_ptr<PLMCfgEeDicoObject> object, bool isSound)
+namespace {
+
+int PlacementKindOf(PLMCfgEeSerialVar::SerialExternalType kind)
+{
+    return static_cast<int>(platform::CriterionKindOf(kind));
+}
+
+} // namespace
+
+std::size_t PLMCfgEeExpressionContext::PlacementHash::operator()(const Placement& placement) const
+{
+    const std::hash<const void*> hash;
+    return platform::MixHash(platform::MixHash(hash(placement.object), hash(placement.owner)),
+                             static_cast<std::size_t>(placement.kind));
+}
+
+bool PLMCfgEeExpressionContext::IsUnder(const PLMCfgEeDicoObject& object, const PLMCfgEeDicoObject& owner) const
+{
+    return m_placements.Contains({&object, &owner, 0});
+}
+
+bool PLMCfgEeExpressionContext::IsUnder(const PLMCfgEeDicoObject& object, const PLMCfgEeModelDico& model,
+                                        SeriesKind kind) const
+{
+    return m_placements.Contains({&object, &model, PlacementKindOf(kind)});
+}
+
+HRESULT PLMCfgEeExpressionContext::Add(std::string_view call, std::unique_ptr<PLMCfgEeDicoObject> object, bool isSound,
+                                       const PLMCfgEeDicoObject* owner, int kind)
 {
     if (const auto fault = Checkpoint(call)) {
         return *fault;
@@ -23,13 +52,18 @@ HRESULT PLMCfgEeExpressionContext::Add(std::string_view call, std::unique_ptr<PL
         return E_INVALIDARG;
     }
     auto& held = m_objects[object->getGuid()];
-    if (held) {
-        return held->dType() == object->dType() ? S_OK : E_INVALIDARG;
+    if (held && held->dType() != object->dType()) {
+        return E_INVALIDARG;
     }
-    held = std::move(object);
-    held->m_context = this;
-    if (const auto* model = Cast<PLMCfgEeModelDico>(held.get())) {
-        m_dictionaries.Put(model->getName(), model);
+    if (!held) {
+        held = std::move(object);
+        held->m_context = this;
+        if (const auto* model = Cast<PLMCfgEeModelDico>(held.get())) {
+            m_dictionaries.Put(model->getName(), model);
+        }
+    }
+    if (owner != nullptr) {
+        m_placements.Insert({held.get(), owner, kind});
     }
     return S_OK;
 }
@@ -48,7 +82,7 @@ HRESULT PLMCfgEeExpressionContext::AddConfigFeatureOption(const PLMCfgInString& 
                                                           const PLMCfgEeDicoObject& feature)
 {
     return Add("AddConfigFeatureOption", std::make_unique<PLMCfgEeOption>(name, key),
-               Holds(feature) && Cast<PLMCfgEeConfigFeature>(&feature) != nullptr);
+               Holds(feature) && Cast<PLMCfgEeConfigFeature>(&feature) != nullptr, &feature);
 }
 
 HRESULT PLMCfgEeExpressionContext::AddRevision(const PLMCfgEeModelDico& model, SeriesKind kind, const PLMCfgInGuid& key,
@@ -58,7 +92,7 @@ HRESULT PLMCfgEeExpressionContext::AddRevision(const PLMCfgEeModelDico& model, S
     const bool isPlain = kind == PLMCfgEeSerialVar::ProductState || kind == PLMCfgEeSerialVar::ManufacturingPlan;
     return Add("AddRevision",
                std::make_unique<PLMCfgEeSerialVarValue>(name, key, PLMCfgInTreeEvalIndex({sequenceNumber}), revision),
-               Holds(model) && isPlain);
+               Holds(model) && isPlain, &model, PlacementKindOf(kind));
 }
 
 HRESULT PLMCfgEeExpressionContext::AddRevision(const PLMCfgEeModelDico& model, SeriesKind kind, const PLMCfgInGuid& key,
@@ -66,19 +100,21 @@ HRESULT PLMCfgEeExpressionContext::AddRevision(const PLMCfgEeModelDico& model, S
                                                const PLMCfgInTreeEvalIndex& index)
 {
     return Add("AddRevision", std::make_unique<PLMCfgEeTreeSeriesElement>(name, key, index, revision),
-               Holds(model) && platform::Branches(kind) && !index.IsEmpty());
+               Holds(model) && platform::Branches(kind) && !index.IsEmpty(), &model, PlacementKindOf(kind));
 }
 
 HRESULT PLMCfgEeExpressionContext::AddMilestonesTrack(const PLMCfgEeModelDico& model, const PLMCfgInGuid& key,
                                                       const PLMCfgInString& name, const PLMCfgInString& discipline)
 {
-    return Add("AddMilestonesTrack", std::make_unique<PLMCfgEeMilestonesVar>(name, key, discipline), Holds(model));
+    return Add("AddMilestonesTrack", std::make_unique<PLMCfgEeMilestonesVar>(name, key, discipline), Holds(model),
+               &model);
 }
 
 HRESULT PLMCfgEeExpressionContext::AddMilestone(const PLMCfgEeMilestonesVar& track, const PLMCfgInGuid& key,
                                                 const PLMCfgInString& name, const PLMCfgInTreeEvalIndex& index)
 {
-    return Add("AddMilestone", std::make_unique<PLMCfgEeMilestone>(name, key, index), Holds(track) && !index.IsEmpty());
+    return Add("AddMilestone", std::make_unique<PLMCfgEeMilestone>(name, key, index), Holds(track) && !index.IsEmpty(),
+               &track);
 }
 
 HRESULT PLMCfgEeExpressionContext::AddChangeRef(std::unique_ptr<PLMCfgEePredefEff> change)

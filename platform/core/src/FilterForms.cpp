@@ -84,11 +84,18 @@ std::unique_ptr<PLMCfgFltFilter> DecodeFilter(std::string_view bytes)
     Decoder decoder(bytes, FormTag::Filter);
     const auto view = decoder.EnumUpTo(PLMCfgExpressionView::Projected);
     auto filter = std::make_unique<PLMCfgFltFilter>(view, decoder.EnumUpTo(PLMCfgFltFilter::SelectionMode::Inclusive));
+    // A filter holds one selection for each domain and model, so bytes that name either twice cannot be read without
+    // losing a selection.
+    HashSet<ZAVCfgDiversityDomain> domainsRead;
     for (std::size_t domains = decoder.Count(); domains > 0 && decoder.IsSound(); --domains) {
         const ZAVCfgDiversityDomain domain = decoder.Domain();
+        decoder.Require(domainsRead.Insert(domain));
+        HashSet<PLMCfgInGuid> modelsRead;
         for (std::size_t models = decoder.Count(); models > 0 && decoder.IsSound(); --models) {
             const PLMCfgInGuid model = decoder.Key();
-            filter->setDnf(domain, model, ReadDnf(decoder));
+            if (decoder.Require(modelsRead.Insert(model))) {
+                filter->setDnf(domain, model, ReadDnf(decoder));
+            }
         }
     }
     return SUCCEEDED(decoder.Finish()) ? std::move(filter) : nullptr;

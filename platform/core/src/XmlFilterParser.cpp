@@ -151,20 +151,55 @@ Criterion ReadCriterion(pugi::xml_node element)
     return criterion;
 }
 
-Formula::Id ReadNode(pugi::xml_node element, Formula& formula, std::uint32_t depth)
+bool IsOperator(pugi::xml_node element)
 {
     const auto& operators = platform::xml::kOperators;
-    if (std::find(operators.begin(), operators.end(), std::string_view(element.name())) == operators.end()) {
-        return formula.AddLeaf(ReadCriterion(element));
-    }
-    Require(depth < Formula::kMaxDepth);
-    const Op op = ReadEnum<Op>(operators, element.name());
+    return std::find(operators.begin(), operators.end(), std::string_view(element.name())) != operators.end();
+}
+
+/// Reads the expression that the element is, walking it with a stack of its own, so that its depth costs the thread
+/// nothing.
+Formula::Id ReadExpression(pugi::xml_node top, Formula& formula)
+{
+    /// An operator whose operands are being read; those read so far lie in `operands` from `first` on.
+    struct Open {
+        Op op;
+        std::size_t first;
+    };
+    std::vector<Open> open;
     std::vector<Formula::Id> operands;
-    for (const pugi::xml_node child : element) {
-        operands.push_back(ReadNode(child, formula, depth + 1));
+    for (pugi::xml_node element = top;;) {
+        if (IsOperator(element)) {
+            Require(open.size() < Formula::kMaxDepth);
+            open.push_back({ReadEnum<Op>(platform::xml::kOperators, element.name()), operands.size()});
+            if (const pugi::xml_node child = element.first_child()) {
+                element = child;
+                continue;
+            }
+        } else {
+            operands.push_back(formula.AddLeaf(ReadCriterion(element)));
+        }
+        // The element is read; so is each operator whose last operand it ends.
+        for (;;) {
+            if (IsOperator(element)) {
+                const auto [op, first] = open.back();
+                open.pop_back();
+                const std::size_t count = operands.size() - first;
+                Require(op == Op::And || op == Op::Or ? count > 0 : count == (op == Op::Not ? 1U : 0U));
+                const Formula::Id node = formula.Add(op, Formula::Ids(operands).subspan(first));
+                operands.resize(first);
+                operands.push_back(node);
+            }
+            if (element == top) {
+                return operands.back();
+            }
+            if (const pugi::xml_node sibling = element.next_sibling()) {
+                element = sibling;
+                break;
+            }
+            element = element.parent();
+        }
     }
-    Require(op == Op::And || op == Op::Or ? !operands.empty() : operands.size() == (op == Op::Not ? 1U : 0U));
-    return formula.Add(op, operands);
 }
 
 void ReadSelection(pugi::xml_node element, PLMCfgFltFilter& filter)
@@ -177,7 +212,7 @@ void ReadSelection(pugi::xml_node element, PLMCfgFltFilter& filter)
     Require(domain != CfgDomain_Unset && (known == nullptr || !known->getModelCriteria().ContainsKey(model)));
 
     Formula formula;
-    formula.SetRoot(ReadNode(element.first_child(), formula, 0));
+    formula.SetRoot(ReadExpression(element.first_child(), formula));
     auto dnf = platform::ToDnf(std::move(formula));
     Require(dnf != nullptr);
     filter.setDnf(domain, model, std::move(dnf));

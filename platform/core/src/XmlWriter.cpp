@@ -73,15 +73,26 @@ public:
         : m_formula(formula), m_context(context), m_data(data)
     {}
 
-    void Write(pugi::xml_node parent, Formula::Id node)
+    /// Walks the formula with a stack of its own, so that its depth costs the thread nothing.
+    void Write(pugi::xml_node parent, Formula::Id root)
     {
-        if (m_formula.OpOf(node) == Formula::Op::Leaf) {
-            WriteLeaf(parent, m_formula.CriterionOf(node));
-            return;
-        }
-        const pugi::xml_node element = parent.append_child(NameOf(platform::xml::kOperators, m_formula.OpOf(node)));
-        for (const Formula::Id operand : m_formula.OperandsOf(node)) {
-            Write(element, operand);
+        struct Pending {
+            pugi::xml_node parent;
+            Formula::Id node;
+        };
+        std::vector<Pending> pending = {{parent, root}};
+        while (!pending.empty()) {
+            auto [at, node] = pending.back();
+            pending.pop_back();
+            if (m_formula.OpOf(node) == Formula::Op::Leaf) {
+                WriteLeaf(at, m_formula.CriterionOf(node));
+                continue;
+            }
+            const pugi::xml_node element = at.append_child(NameOf(platform::xml::kOperators, m_formula.OpOf(node)));
+            const Formula::Ids operands = m_formula.OperandsOf(node);
+            for (std::size_t left = operands.size(); left-- > 0;) {
+                pending.push_back({element, operands[left]});
+            }
         }
     }
 
