@@ -1,3 +1,4 @@
+#include "harness/SmallStack.h"
 #include "platform/CoreFixture.h"
 
 #include <random>
@@ -66,6 +67,18 @@ protected:
         }
     }
 
+    /// One whose parts are reached along several ways, in both signs.
+    Formula GenerateShared()
+    {
+        Formula formula;
+        const Formula::Id part = formula.Import(Generate(3).formula);
+        const std::array left = {part, formula.Import(Generate(2).formula)};
+        const std::array right = {formula.AddNot(part), formula.Import(Generate(2).formula)};
+        const std::array both = {formula.Add(Op::Or, left), formula.Add(Op::Or, right), part};
+        formula.Add(Op::And, both);
+        return formula;
+    }
+
     static bool LeadsTo(const Path& from, const Path& to)
     {
         return from.size() <= to.size() && std::equal(from.begin(), from.end() - 1, to.begin()) &&
@@ -129,7 +142,7 @@ bool IsNormal(const Formula& formula)
 TEST_F(TruthTable, DevelopAndSimplifyKeepTheMeaning)
 {
     for (int round = 0; round < 150; ++round) {
-        const Formula source = Generate(4).formula;
+        const Formula source = round % 3 == 0 ? GenerateShared() : Generate(4).formula;
         const Table table = TableOf(source);
         PLMCfgEeEffectivityExpression simplified(source);
         ASSERT_EQ(simplified.simplify(), S_OK);
@@ -142,6 +155,122 @@ TEST_F(TruthTable, DevelopAndSimplifyKeepTheMeaning)
             ASSERT_TRUE(IsNormal(developed.getGlobalCriteria())) << round;
         }
     }
+}
+
+std::size_t TermCount(const Formula& formula)
+{
+    const Op op = formula.OpOf(formula.Root());
+    return op == Op::False ? 0 : op == Op::Or ? formula.OperandsOf(formula.Root()).size() : 1;
+}
+
+/// The same nodes, in the same order.
+bool IsSame(const Formula& left, const Formula& right)
+{
+    if (left.Size() != right.Size()) {
+        return false;
+    }
+    for (Formula::Id node = 0; node < left.Size(); ++node) {
+        const Formula::Ids a = left.OperandsOf(node);
+        const Formula::Ids b = right.OperandsOf(node);
+        if (left.OpOf(node) != right.OpOf(node) || !std::equal(a.begin(), a.end(), b.begin(), b.end()) ||
+            (left.OpOf(node) == Op::Leaf && !(left.CriterionOf(node) == right.CriterionOf(node)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(TruthTable, DevelopFindsASmallNormalFormHoweverItIsNested)
+{
+    // The clauses (a_i or b_i) alone have 2^n terms, each a choice of one criterion in each clause.
+    const auto unit = [&](int value) { return Units(bike, value, value); };
+    const auto clauses = [&](int count) {
+        Expression product = True();
+        for (int clause = 0; clause < count; ++clause) {
+            product = std::move(product) && (unit(clause) || unit(100 + clause));
+        }
+        return product;
+    };
+    const Expression neither = !unit(0) && !unit(100);
+    const auto merged = [](Expression expression) {
+        expression.formula.SetRoot(expression.formula.Root());
+        return expression;
+    };
+    const std::vector<std::tuple<const char*, Expression, std::size_t>> cases = {
+        {"false, flat", merged(clauses(15) && neither), 0},
+        {"false, under a negation", !(!clauses(15) || unit(0) || unit(100)), 0},
+        {"a single criterion, nested as written", (clauses(14) && neither) || Red, 1},
+        {"a single criterion, flat", merged((clauses(14) && neither) || Red), 1},
+        {"a single term, the clauses under an Or",
+         Range(bike, Series::TreeManufacturingPlan, plans[3], {}) && !(unit(0) || !Bell || unit(100)) &&
+             (clauses(15) || Blue),
+         1},
+    };
+    for (const auto& [name, expression, terms] : cases) {
+        PLMCfgEeEffectivityExpression developed(expression.formula);
+        ASSERT_EQ(developed.develop(), S_OK) << name;
+        EXPECT_EQ(TableOf(developed.getGlobalCriteria()), TableOf(expression.formula)) << name;
+        EXPECT_TRUE(IsNormal(developed.getGlobalCriteria())) << name;
+        EXPECT_EQ(TermCount(developed.getGlobalCriteria()), terms) << name;
+    }
+}
+
+TEST_F(TruthTable, DevelopRefusesANormalFormPastItsLimitAndChangesNothing)
+{
+    // A product of two sums has a term for each pair, and no term lies within another.
+    const auto sumOf = [&](int count) {
+        Expression sum = False();
+        for (int addend = 0; addend < count; ++addend) {
+            sum = std::move(sum) || MultipleOption(extras, NewId());
+        }
+        return sum;
+    };
+    const Formula atLimit = (sumOf(100) && sumOf(100)).formula;
+    PLMCfgEeEffectivityExpression largest(atLimit);
+    ASSERT_EQ(largest.develop(), S_OK);
+    EXPECT_EQ(TermCount(largest.getGlobalCriteria()), 10'000U);
+    EXPECT_TRUE(IsNormal(largest.getGlobalCriteria()));
+
+    const Formula pastLimit = (sumOf(101) && sumOf(100)).formula;
+    PLMCfgEeEffectivityExpression refused(pastLimit);
+    EXPECT_EQ(refused.develop(), E_FAIL);
+    EXPECT_TRUE(IsSame(refused.getGlobalCriteria(), pastLimit));
+}
+
+TEST_F(TruthTable, DeepExpressionsAreServedOnASmallStack)
+{
+    // And and Or by turns, as deep as a form may be; the deepest option is left out of the second.
+    std::vector<Expression> options;
+    for (std::uint32_t level = 0; level <= Formula::kMaxDepth; ++level) {
+        options.push_back(MultipleOption(extras, NewId()));
+    }
+    const auto chainOf = [&](bool withDeepest) {
+        Expression chain = withDeepest ? options.front() : False();
+        for (std::size_t level = 1; level < options.size(); ++level) {
+            chain = level % 2 != 0 ? std::move(chain) && options[level] : std::move(chain) || options[level];
+        }
+        return chain;
+    };
+    const Expression whole = chainOf(true);
+    ASSERT_EQ(whole.formula.DepthOf(whole.formula.Root()), Formula::kMaxDepth);
+    const ZAVListValZAVBinary forms = {CompileEffectivity(whole), CompileEffectivity(chainOf(false))};
+
+    RunOnSmallStack([&] {
+        PLMCfgEeEffectivityExpression developed(whole.formula);
+        ASSERT_EQ(developed.develop(), S_OK);
+        EXPECT_EQ(TermCount(developed.getGlobalCriteria()), 1 + options.size() / 2);
+        PLMCfgEeEffectivityExpression simplified(whole.formula);
+        ASSERT_EQ(simplified.simplify(), S_OK);
+        EXPECT_EQ(simplified.getGlobalCriteria().DepthOf(simplified.getGlobalCriteria().Root()), Formula::kMaxDepth);
+
+        ZAVListValZAVBoolean equal, including;
+        ASSERT_EQ(Comparison::IsEqual(forms[1], {CompileEffectivity({developed.getGlobalCriteria()}), forms[2]},
+                                      View::Source, View::Source, equal),
+                  S_OK);
+        EXPECT_THAT(equal, testing::ElementsAre(1, 0));
+        ASSERT_EQ(Comparison::IsIncluding(forms[2], forms, View::Source, View::Source, including), S_OK);
+        EXPECT_THAT(including, testing::ElementsAre(0, 1));
+    });
 }
 
 TEST_F(TruthTable, ComparisonsAgreeWithIt)

@@ -1,9 +1,12 @@
 #include "core/src/Hashing.h"
-#include "core/src/Reduce.h"
 #include "core/src/Transformations.h"
 
 #include <algorithm>
-#include <iterator>
+
+// A normal form is searched for from the root down, as a tree of choices: the operands of an And must all hold, one of
+// those of an Or must. A branch ends where a criterion would hold both ways, or where what it holds already contains a
+// term that was found, and the terms found keep none that contains another. So the work follows the terms that the
+// result may keep, and a node reached along several ways is worked out once, by a search of its own.
 
 namespace platform {
 namespace {
@@ -11,9 +14,10 @@ namespace {
 using Id = Formula::Id;
 using Op = Formula::Op;
 
-/// A node with a sign: twice its number, and one more when it is negated.
+/// A node with a sign: twice its number, and one more when it is negated. In a term, the node is the first leaf with
+/// its criterion.
 using Literal = std::uint32_t;
-/// Signed leaves, in ascending order, that all hold.
+/// Literals in ascending order, that all hold.
 using Term = std::vector<Literal>;
 using Terms = std::vector<Term>;
 
@@ -32,120 +36,548 @@ constexpr bool IsNegated(Literal literal)
     return literal % 2 != 0;
 }
 
-/// Works out the terms of each node, in the signs in which the root needs it.
-class Developer {
-public:
-    explicit Developer(const Formula& formula)
-        : m_formula(formula), m_terms(2 * std::size_t{formula.Size()}),
-          m_literalsLeft(kBaseLiterals + kLiteralsPerWeight * static_cast<std::int64_t>(formula.Weight()))
-    {}
+constexpr Literal Opposite(Literal literal)
+{
+    return literal ^ 1U;
+}
 
-    /// Nothing when the terms would be too many.
-    std::optional<Terms> Run()
+/// The largest normal form that is given, in terms and in literals all told. The README names them.
+constexpr std::size_t kMaxTerms = 10'000;
+constexpr std::size_t kMaxLiterals = 1'000'000;
+/// The work that may be spent on the way, in steps of a few instructions. A normal form can be small and still take
+/// time exponential in the formula to find, since telling that a product of clauses is false is as hard as any search;
+/// past this bound, the search gives up.
+constexpr std::int64_t kBaseSteps = std::int64_t{1} << 25;
+constexpr std::int64_t kStepsPerWeight = 256;
+
+constexpr std::uint32_t kNoTerm = UINT32_MAX;
+
+/// What a search knows of a literal.
+enum class Mark : std::uint8_t { Free, Holds, Barred };
+
+/// Terms of ascending numbers, none of which lies within another that came before it. A term is stored as a path in
+/// a tree whose edges are numbers, ascending from the root, so that a search for a term within another follows only
+/// the paths that can match.
+class Antichain {
+public:
+    explicit Antichain(std::int64_t& steps) : m_steps(steps), m_nodes(1) {}
+
+    /// Whether a term that is held lies within the given one.
+    bool HasWithin(const Term& term) const
     {
-        const std::vector<bool> needed = Needed();
-        for (Literal literal = 0; literal < needed.size() && m_literalsLeft >= 0; ++literal) {
-            if (needed[literal]) {
-                m_terms[literal] = TermsOf(literal);
+        std::vector<std::pair<std::uint32_t, std::size_t>> pending = {{0, 0}};
+        while (!pending.empty()) {
+            const auto [node, position] = pending.back();
+            pending.pop_back();
+            const Node& at = m_nodes[node];
+            if (at.term != kNoTerm) {
+                return true;
+            }
+            const std::size_t left = term.size() - position;
+            m_steps -= static_cast<std::int64_t>(std::min(at.children.size(), left)) + 1;
+            if (at.children.size() <= left) {
+                for (const auto& [literal, child] : at.children) {
+                    const auto found =
+                        std::lower_bound(term.begin() + static_cast<std::ptrdiff_t>(position), term.end(), literal);
+                    if (found != term.end() && *found == literal) {
+                        pending.emplace_back(child, found - term.begin() + 1);
+                    }
+                }
+            } else {
+                for (std::size_t next = position; next < term.size(); ++next) {
+                    const auto& children = at.children;
+                    const auto place = std::lower_bound(children.begin(), children.end(), std::pair(term[next], 0U));
+                    if (place != children.end() && place->first == term[next]) {
+                        pending.emplace_back(place->second, next + 1);
+                    }
+                }
             }
         }
-        return m_literalsLeft >= 0 ? std::optional(std::move(m_terms[Signed(m_formula.Root(), false)])) : std::nullopt;
+        return false;
+    }
+
+    /// Adds the term unless one within it is held.
+    void Add(Term term)
+    {
+        if (!HasWithin(term)) {
+            m_terms.push_back(std::move(term));
+            m_isKept.push_back(true);
+            Insert(static_cast<std::uint32_t>(m_terms.size() - 1));
+        }
+    }
+
+    std::size_t Size() const { return m_size; }
+    std::size_t LiteralCount() const { return m_literals; }
+
+    /// Drops the terms that contain another; those that are left keep their order.
+    void Compact()
+    {
+        std::vector<std::uint32_t> bySize;
+        for (std::uint32_t term = 0; term < m_terms.size(); ++term) {
+            if (m_isKept[term]) {
+                bySize.push_back(term);
+            }
+        }
+        std::stable_sort(bySize.begin(), bySize.end(),
+                         [&](auto a, auto b) { return m_terms[a].size() < m_terms[b].size(); });
+        m_nodes.assign(1, Node());
+        m_size = 0;
+        m_literals = 0;
+        for (const std::uint32_t term : bySize) {
+            m_isKept[term] = !HasWithin(m_terms[term]);
+            if (m_isKept[term]) {
+                Insert(term);
+            }
+        }
+    }
+
+    /// The terms that are kept, in the order in which they came.
+    Terms Take()
+    {
+        Terms kept;
+        for (std::size_t term = 0; term < m_terms.size(); ++term) {
+            if (m_isKept[term]) {
+                kept.push_back(std::move(m_terms[term]));
+            }
+        }
+        return kept;
     }
 
 private:
-    static constexpr std::int64_t kBaseLiterals = 1 << 19;
-    static constexpr std::int64_t kLiteralsPerWeight = 32;
+    struct Node {
+        std::vector<std::pair<Literal, std::uint32_t>> children; ///< ascending
+        std::uint32_t term = kNoTerm;                            ///< the term that ends here
+    };
 
-    Literal AsOperandOf(Literal user, Id operand) const
+    void Insert(std::uint32_t term)
     {
-        return Signed(operand, IsNegated(user) != (m_formula.OpOf(NodeOf(user)) == Op::Not));
-    }
-
-    std::vector<bool> Needed() const
-    {
-        std::vector<bool> needed(m_terms.size());
-        needed[Signed(m_formula.Root(), false)] = true;
-        for (auto literal = static_cast<Literal>(needed.size()); literal-- > 0;) {
-            if (needed[literal] && m_formula.OpOf(NodeOf(literal)) != Op::Leaf) {
-                for (const Id operand : m_formula.OperandsOf(NodeOf(literal))) {
-                    needed[AsOperandOf(literal, operand)] = true;
-                }
+        std::uint32_t node = 0;
+        const Term& literals = m_terms[term];
+        for (const Literal literal : literals) {
+            auto& children = m_nodes[node].children;
+            const auto place = std::lower_bound(children.begin(), children.end(), std::pair(literal, 0U));
+            if (place != children.end() && place->first == literal) {
+                node = place->second;
+            } else {
+                const auto fresh = static_cast<std::uint32_t>(m_nodes.size());
+                children.insert(place, {literal, fresh});
+                m_nodes.emplace_back();
+                node = fresh;
             }
         }
-        return needed;
+        m_steps -= static_cast<std::int64_t>(literals.size()) + 1;
+        m_nodes[node].term = term;
+        m_literals += literals.size();
+        ++m_size;
     }
 
-    Terms TermsOf(Literal literal)
-    {
-        const Id node = NodeOf(literal);
-        const Op op = m_formula.OpOf(node);
-        if (op == Op::Leaf) {
-            m_firstLeaves.Insert(m_formula.CriterionOf(node), node);
-            return {Term{Signed(m_firstLeaves[m_formula.CriterionOf(node)], IsNegated(literal))}};
-        }
-        if (op == Op::True || op == Op::False) {
-            return Terms((op == Op::True) != IsNegated(literal) ? 1 : 0);
-        }
-        std::vector<Terms> parts;
-        for (const Id operand : m_formula.OperandsOf(node)) {
-            const Terms& part = m_terms[AsOperandOf(literal, operand)];
-            if (!std::all_of(part.begin(), part.end(), [this](const Term& term) { return Spend(term); })) {
-                return {};
-            }
-            parts.push_back(part);
-        }
-        if (op != (IsNegated(literal) ? Op::And : Op::Or)) {
-            return ReduceInPairs(std::move(parts), [this](const Terms& a, const Terms& b) { return Product(a, b); });
-        }
-        Terms sum;
-        for (Terms& part : parts) {
-            std::move(part.begin(), part.end(), std::back_inserter(sum));
-        }
-        return Distinct(std::move(sum));
-    }
-
-    Terms Product(const Terms& left, const Terms& right)
-    {
-        const auto contradict = [](Literal a, Literal b) { return NodeOf(a) == NodeOf(b); };
-        Terms product;
-        for (const Term& a : left) {
-            for (const Term& b : right) {
-                Term term;
-                std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(term));
-                if (!Spend(term)) {
-                    return {};
-                }
-                if (std::adjacent_find(term.begin(), term.end(), contradict) == term.end()) {
-                    product.push_back(std::move(term));
-                }
-            }
-        }
-        return Distinct(std::move(product));
-    }
-
-    static Terms Distinct(Terms terms)
-    {
-        if (std::any_of(terms.begin(), terms.end(), [](const Term& term) { return term.empty(); })) {
-            return {Term()};
-        }
-        if (terms.size() > 1) {
-            HashSet<Term, SequenceHash> seen;
-            std::erase_if(terms, [&](const Term& term) { return !seen.Insert(term); });
-        }
-        return terms;
-    }
-
-    bool Spend(const Term& term)
-    {
-        m_literalsLeft -= static_cast<std::int64_t>(term.size()) + 1;
-        return m_literalsLeft >= 0;
-    }
-
-    const Formula& m_formula;
-    std::vector<Terms> m_terms;
-    HashMap<Criterion, Id> m_firstLeaves;
-    std::int64_t m_literalsLeft;
+    std::int64_t& m_steps;
+    std::vector<Node> m_nodes;
+    Terms m_terms;
+    std::vector<bool> m_isKept;
+    std::size_t m_size = 0;
+    std::size_t m_literals = 0;
 };
+
+/// What every search of one formula shares: the signs of the nodes that are needed, and the normal forms of those
+/// that are reached along several ways.
+class Developer {
+public:
+    explicit Developer(const Formula& formula)
+        : m_formula(formula), m_steps(kBaseSteps + kStepsPerWeight * static_cast<std::int64_t>(formula.Weight())),
+          m_leafOf(formula.Size()), m_effective(2 * std::size_t{formula.Size()}), m_marks(m_effective.size()),
+          m_rank(formula.Size(), kNoTerm)
+    {
+        HashMap<Criterion, Id> firstLeaves;
+        for (Id node = 0; node < formula.Size(); ++node) {
+            if (formula.OpOf(node) == Op::Leaf) {
+                firstLeaves.Insert(formula.CriterionOf(node), node);
+                m_leafOf[node] = firstLeaves[formula.CriterionOf(node)];
+            }
+            for (const bool isNegated : {false, true}) {
+                const Literal literal = Signed(node, isNegated);
+                m_effective[literal] = formula.OpOf(node) == Op::Not
+                                           ? m_effective[Signed(formula.OperandsOf(node).front(), !isNegated)]
+                                           : literal;
+            }
+        }
+    }
+
+    /// Nothing when the normal form would be too large, or would take too long to find.
+    std::optional<Terms> Run();
+
+    const Formula& formula() const { return m_formula; }
+    std::int64_t& steps() { return m_steps; }
+    /// Of each literal, for the search under way; a search leaves them all free.
+    std::vector<Mark>& marks() { return m_marks; }
+
+    /// A number for the literal of a leaf that holds. The leaves are numbered as the searches first meet them, so that
+    /// the terms found share their first numbers and the tree of an antichain stays narrow, however the formula is
+    /// laid out.
+    Literal Rank(Literal literal)
+    {
+        std::uint32_t& rank = m_rank[NodeOf(literal)];
+        if (rank == kNoTerm) {
+            rank = static_cast<std::uint32_t>(m_leafOfRank.size());
+            m_leafOfRank.push_back(NodeOf(literal));
+        }
+        return Signed(rank, IsNegated(literal));
+    }
+    Literal Unrank(Literal ranked) const { return Signed(m_leafOfRank[NodeOf(ranked)], IsNegated(ranked)); }
+
+    /// The node that stands for the literal, through its Nots, with its sign.
+    Literal Effective(Literal literal) const { return m_effective[literal]; }
+    Literal LeafLiteral(Literal leaf) const { return Signed(m_leafOf[NodeOf(leaf)], IsNegated(leaf)); }
+    /// The normal form of a node that is reached along several ways, if it is one.
+    const Terms* FormOf(Literal literal) const
+    {
+        const std::uint32_t* index = m_formOf.Find(literal);
+        return index == nullptr ? nullptr : &m_forms[*index];
+    }
+
+    bool IsJunction(Literal literal) const
+    {
+        const Op op = m_formula.OpOf(NodeOf(literal));
+        return op == Op::And || op == Op::Or;
+    }
+    /// Whether all operands of the node, in its sign, must hold.
+    bool IsConjunction(Literal literal) const
+    {
+        return m_formula.OpOf(NodeOf(literal)) == (IsNegated(literal) ? Op::Or : Op::And);
+    }
+
+private:
+    const Formula& m_formula;
+    std::int64_t m_steps;
+    std::vector<Id> m_leafOf;
+    std::vector<Literal> m_effective;
+    std::vector<Terms> m_forms;
+    HashMap<Literal, std::uint32_t> m_formOf;
+    std::vector<Mark> m_marks;
+    std::vector<std::uint32_t> m_rank;
+    std::vector<Id> m_leafOfRank;
+};
+
+/// The search for the normal form of one node in one sign.
+class Search {
+public:
+    Search(Developer& developer, Literal goal, std::size_t maxTerms)
+        : m_developer(developer), m_formula(developer.formula()), m_steps(developer.steps()), m_goal(goal),
+          m_maxTerms(maxTerms), m_marks(developer.marks()), m_found(m_steps)
+    {}
+
+    std::optional<Terms> Run()
+    {
+        m_goals.push_back(m_goal);
+        for (bool isOpen = true;;) {
+            if (isOpen) {
+                isOpen = Propagate() && Decide();
+            }
+            const bool isDone = !isOpen && !Backtrack();
+            if (isDone || m_found.Size() > m_compactAt.first || m_found.LiteralCount() > m_compactAt.second) {
+                m_found.Compact();
+                m_compactAt = {std::max(m_maxTerms, 2 * m_found.Size()),
+                               std::max(kMaxLiterals, 2 * m_found.LiteralCount())};
+                m_isTooLarge = m_found.Size() > m_maxTerms || m_found.LiteralCount() > kMaxLiterals;
+            }
+            if (m_isTooLarge || m_steps < 0) {
+                UndoTo(0);
+                return std::nullopt;
+            }
+            if (isDone) {
+                UndoTo(0);
+                Terms found = m_found.Take();
+                for (Term& term : found) {
+                    for (Literal& literal : term) {
+                        literal = m_developer.Unrank(literal);
+                    }
+                    std::sort(term.begin(), term.end());
+                }
+                return found;
+            }
+            isOpen = true;
+        }
+    }
+
+private:
+    enum class Status : std::uint8_t { Holds, Open, Impossible };
+
+    /// An Or in its sign, or a normal form of several terms: one of its operands must hold.
+    struct Choice {
+        Literal node;
+        std::uint32_t count; ///< of operands that are open
+    };
+
+    /// A place where the search took one operand of a choice and may come back for the next.
+    struct Branch {
+        Literal node;
+        std::size_t trailBefore; ///< the marks before the branch
+        std::size_t trailNow;    ///< with the operands that were taken barred
+        std::vector<Choice> rest;
+        std::uint32_t taken;
+    };
+
+    std::uint32_t OperandCount(Literal node) const
+    {
+        const Terms* form = m_developer.FormOf(node);
+        return static_cast<std::uint32_t>(form != nullptr ? form->size() : m_formula.OperandsOf(NodeOf(node)).size());
+    }
+
+    Status StatusOf(Literal leaf) const
+    {
+        const Literal literal = m_developer.LeafLiteral(leaf);
+        if (m_marks[literal] == Mark::Holds) {
+            return Status::Holds;
+        }
+        return m_marks[Opposite(literal)] == Mark::Holds || m_marks[literal] == Mark::Barred ? Status::Impossible
+                                                                                             : Status::Open;
+    }
+
+    /// Tells what is known of an operand without going into it; a single leaf, if it is one, is given.
+    Status StatusOf(Literal node, std::uint32_t operand, std::optional<Literal>& leaf) const
+    {
+        --m_steps;
+        if (const Terms* form = m_developer.FormOf(node)) {
+            const Term& term = (*form)[operand];
+            Status status = Status::Holds;
+            for (const Literal literal : term) {
+                m_steps -= 1;
+                status = std::max(status, StatusOf(literal));
+            }
+            if (term.size() == 1) {
+                leaf = term.front();
+            }
+            return status;
+        }
+        const Literal target =
+            m_developer.Effective(Signed(m_formula.OperandsOf(NodeOf(node))[operand], IsNegated(node)));
+        const Op op = m_formula.OpOf(NodeOf(target));
+        if (op == Op::True || op == Op::False) {
+            return (op == Op::True) != IsNegated(target) ? Status::Holds : Status::Impossible;
+        }
+        if (op == Op::Leaf) {
+            leaf = target;
+            return StatusOf(target);
+        }
+        const Terms* form = m_developer.FormOf(target);
+        if (form != nullptr && (form->empty() || (form->size() == 1 && form->front().empty()))) {
+            return form->empty() ? Status::Impossible : Status::Holds;
+        }
+        return Status::Open;
+    }
+
+    void Take(Literal node, std::uint32_t operand)
+    {
+        if (const Terms* form = m_developer.FormOf(node)) {
+            m_goals.insert(m_goals.end(), (*form)[operand].begin(), (*form)[operand].end());
+        } else {
+            m_goals.push_back(Signed(m_formula.OperandsOf(NodeOf(node))[operand], IsNegated(node)));
+        }
+    }
+
+    void SetMark(Literal literal, Mark mark)
+    {
+        m_marks[literal] = mark;
+        m_trail.push_back(literal);
+    }
+
+    void UndoTo(std::size_t size)
+    {
+        for (; m_trail.size() > size; m_trail.pop_back()) {
+            --m_steps;
+            m_marks[m_trail.back()] = Mark::Free;
+        }
+    }
+
+    /// Works off the goals that need no choice. False where they contradict.
+    bool Propagate()
+    {
+        while (!m_goals.empty() && --m_steps >= 0) {
+            const Literal goal = m_developer.Effective(m_goals.back());
+            m_goals.pop_back();
+            const Op op = m_formula.OpOf(NodeOf(goal));
+            if (op == Op::True || op == Op::False) {
+                if ((op == Op::True) == IsNegated(goal)) {
+                    return false;
+                }
+            } else if (op == Op::Leaf) {
+                const Status status = StatusOf(goal);
+                if (status == Status::Impossible) {
+                    return false;
+                }
+                if (status == Status::Open) {
+                    SetMark(m_developer.LeafLiteral(goal), Mark::Holds);
+                }
+            } else if (const Terms* form = m_developer.FormOf(goal)) {
+                if (form->empty()) {
+                    return false;
+                }
+                if (form->size() == 1) {
+                    m_goals.insert(m_goals.end(), form->front().begin(), form->front().end());
+                } else {
+                    m_choices.push_back({goal, 0});
+                }
+            } else if (m_developer.IsConjunction(goal)) {
+                const Formula::Ids operands = m_formula.OperandsOf(NodeOf(goal));
+                m_steps -= static_cast<std::int64_t>(operands.size());
+                for (std::size_t operand = operands.size(); operand-- > 0;) {
+                    m_goals.push_back(Signed(operands[operand], IsNegated(goal)));
+                }
+            } else {
+                m_choices.push_back({goal, 0});
+            }
+        }
+        return true;
+    }
+
+    /// The literals that hold, by their ranks.
+    Term Held() const
+    {
+        m_steps -= static_cast<std::int64_t>(m_trail.size());
+        Term term;
+        for (const Literal literal : m_trail) {
+            if (m_marks[literal] == Mark::Holds) {
+                term.push_back(m_developer.Rank(literal));
+            }
+        }
+        std::sort(term.begin(), term.end());
+        return term;
+    }
+
+    /// With no goals left: drops the choices that hold, keeps the term if none is left, or else takes the choice with
+    /// the fewest open operands. False where the branch ends.
+    bool Decide()
+    {
+        while (m_steps >= 0) {
+            std::vector<Choice> open;
+            for (const Choice& choice : m_choices) {
+                Choice counted{choice.node, 0};
+                bool holds = false;
+                for (std::uint32_t operand = 0; operand < OperandCount(choice.node) && !holds; ++operand) {
+                    std::optional<Literal> leaf;
+                    const Status status = StatusOf(choice.node, operand, leaf);
+                    holds = status == Status::Holds;
+                    counted.count += status == Status::Open ? 1 : 0;
+                }
+                if (!holds && counted.count == 0) {
+                    return false;
+                }
+                if (!holds) {
+                    open.push_back(counted);
+                }
+            }
+            const Term held = Held();
+            if (open.empty()) {
+                m_found.Add(held);
+                return false;
+            }
+            if (m_found.HasWithin(held)) {
+                return false;
+            }
+            const auto fewest = std::min_element(open.begin(), open.end(),
+                                                 [](const Choice& a, const Choice& b) { return a.count < b.count; });
+            const Literal node = fewest->node;
+            const bool isForced = fewest->count == 1;
+            open.erase(fewest);
+            m_choices = std::move(open);
+            if (!isForced) {
+                m_branches.push_back({node, m_trail.size(), m_trail.size(), m_choices, UINT32_MAX});
+                return TakeNext(m_branches.back());
+            }
+            for (std::uint32_t operand = 0;; ++operand) {
+                std::optional<Literal> leaf;
+                if (StatusOf(node, operand, leaf) == Status::Open) {
+                    Take(node, operand);
+                    break;
+                }
+            }
+            if (!Propagate()) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    /// Takes the next open operand of the branch, with the one taken before barred: any term that holds the leaf
+    /// that it is contains one that was found under it.
+    bool TakeNext(Branch& branch)
+    {
+        UndoTo(branch.trailNow);
+        std::optional<Literal> leaf;
+        if (branch.taken != UINT32_MAX) {
+            StatusOf(branch.node, branch.taken, leaf);
+            if (leaf) {
+                SetMark(m_developer.LeafLiteral(*leaf), Mark::Barred);
+            }
+            branch.trailNow = m_trail.size();
+        }
+        for (std::uint32_t operand = branch.taken + 1; operand < OperandCount(branch.node); ++operand) {
+            if (StatusOf(branch.node, operand, leaf) == Status::Open) {
+                branch.taken = operand;
+                m_steps -= static_cast<std::int64_t>(branch.rest.size());
+                m_choices = branch.rest;
+                m_goals.clear();
+                Take(branch.node, operand);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Goes back to the latest branch with an operand left. False when there is none.
+    bool Backtrack()
+    {
+        while (!m_branches.empty()) {
+            if (TakeNext(m_branches.back())) {
+                return true;
+            }
+            UndoTo(m_branches.back().trailBefore);
+            m_branches.pop_back();
+        }
+        return false;
+    }
+
+    Developer& m_developer;
+    const Formula& m_formula;
+    std::int64_t& m_steps;
+    const Literal m_goal;
+    const std::size_t m_maxTerms;
+    /// Terms that contain others that came after them are dropped only when the terms or their literals pass these.
+    std::pair<std::size_t, std::size_t> m_compactAt{m_maxTerms, kMaxLiterals};
+    bool m_isTooLarge = false;
+
+    std::vector<Mark>& m_marks;
+    std::vector<Literal> m_trail;
+    std::vector<Literal> m_goals;
+    std::vector<Choice> m_choices;
+    std::vector<Branch> m_branches;
+    Antichain m_found;
+};
+
+std::optional<Terms> Developer::Run()
+{
+    const Literal root = Effective(Signed(m_formula.Root(), false));
+    std::vector<std::uint32_t> uses(m_effective.size());
+    uses[root] = 1;
+    for (auto literal = static_cast<Literal>(uses.size()); literal-- > 0;) {
+        if (uses[literal] != 0 && IsJunction(literal)) {
+            for (const Id operand : m_formula.OperandsOf(NodeOf(literal))) {
+                ++uses[Effective(Signed(operand, IsNegated(literal)))];
+            }
+        }
+    }
+    for (Literal literal = 0; literal < uses.size(); ++literal) {
+        if (uses[literal] > 1 && IsJunction(literal) && literal != root) {
+            std::optional<Terms> form = Search(*this, literal, SIZE_MAX).Run();
+            if (!form) {
+                return std::nullopt;
+            }
+            m_formOf.Insert(literal, static_cast<std::uint32_t>(m_forms.size()));
+            m_forms.push_back(std::move(*form));
+        }
+    }
+    return Search(*this, root, kMaxTerms).Run();
+}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 
 namespace platform {
 namespace {
@@ -14,7 +15,6 @@ using Op = Formula::Op;
 constexpr Meanings::Id kFirstDecision = 2;
 constexpr std::uint32_t kLineStart = 0; // the number of the empty place, which is met first
 constexpr std::int64_t kStepsPerCriterion = 128;
-constexpr int kMaxRecursion = 2000;
 
 } // namespace
 
@@ -103,8 +103,34 @@ Meanings::Id Meanings::Of(const PLMCfgEeDnf::Term& term)
     return Join(Op::And, std::move(factors));
 }
 
+/// The variables get their numbers, and so their places in every decision, level by level from the root: where a
+/// variable decides near the root, the diagram is narrow, and a chain of And and Or is as large as it is deep.
+void Meanings::NumberVariables(const Formula& formula)
+{
+    if (formula.Size() == 0) {
+        return;
+    }
+    std::vector<bool> isMet(formula.Size());
+    std::vector<Formula::Id> level = {formula.Root()};
+    isMet[formula.Root()] = true;
+    for (std::size_t next = 0; next < level.size(); ++next) {
+        const Formula::Id node = level[next];
+        if (formula.OpOf(node) == Op::Leaf) {
+            m_variables.NumberOf(Variable(formula.CriterionOf(node)));
+            continue;
+        }
+        for (const Formula::Id operand : formula.OperandsOf(node)) {
+            if (!isMet[operand]) {
+                isMet[operand] = true;
+                level.push_back(operand);
+            }
+        }
+    }
+}
+
 std::vector<Meanings::Id> Meanings::OfEachNode(const Formula& formula)
 {
+    NumberVariables(formula);
     std::vector<Id> meanings(formula.Size());
     for (Formula::Id node = 0; node < formula.Size(); ++node) {
         const Op op = formula.OpOf(node);
@@ -140,7 +166,8 @@ std::uint32_t Meanings::VariableOf(Id meaning) const
     return meaning < kFirstDecision ? UINT32_MAX : m_decisions[meaning - kFirstDecision].variable;
 }
 
-Meanings::Id Meanings::Apply(Op op, Id left, Id right, int depth)
+/// The answer that needs no walk, if there is one. Orders the operands of And and Or.
+std::optional<Meanings::Id> Meanings::Known(Op op, Id& left, Id& right) const
 {
     if (op == Op::Not) {
         if (right < kFirstDecision) {
@@ -161,50 +188,96 @@ Meanings::Id Meanings::Apply(Op op, Id left, Id right, int depth)
     if (right == kUnknown) {
         return kUnknown;
     }
-    const std::array key{static_cast<Id>(op), left, right};
-    if (const Id* known = m_applied.Find(key)) {
+    if (const Id* known = m_applied.Find({static_cast<Id>(op), left, right})) {
         return *known;
     }
-    const Id result = depth < kMaxRecursion ? Merge(op, left, right, depth) : kUnknown;
-    m_applied.Insert(key, result);
-    return result;
+    return std::nullopt;
 }
 
-/// Walks the line of the earlier of the operands' variables, through the stretches of both at once.
-Meanings::Id Meanings::Merge(Op op, Id left, Id right, int depth)
-{
-    Decision merged{std::min(VariableOf(left), VariableOf(right))};
-    const std::array<Stretch, 2> wholeLines{{{kLineStart, left}, {kLineStart, right}}};
-    // A decision's stretches stay where they are while more decisions are numbered.
-    const auto stretchesOf = [&](const Stretch& whole) {
-        return VariableOf(whole.next) == merged.variable
-                   ? std::span<const Stretch>(m_decisions[whole.next - kFirstDecision].stretches)
-                   : std::span<const Stretch>(&whole, 1);
-    };
-    std::array sides{stretchesOf(wholeLines[0]), stretchesOf(wholeLines[1])};
-    const auto precedes = [&](const Stretch& a, const Stretch& b) { return m_places[a.start] < m_places[b.start]; };
-    const auto decidesAlone = [&](Id next) { return op != Op::Not && next == (op == Op::And ? kFalse : kTrue); };
+/// A walk along the line of the earlier of two operands' variables, through the stretches of both at once.
+struct Meanings::Walk {
+    Op op;
+    Id left;
+    Id right;
+    Decision merged;
+    std::array<Stretch, 2> wholeLines;
+    std::array<std::span<const Stretch>, 2> sides;
+    std::uint32_t start = kLineStart; ///< of the present pair
+};
 
-    for (std::uint32_t start = kLineStart;;) {
-        const Id next = --m_stepsLeft < 0 ? kUnknown : Apply(op, sides[0][0].next, sides[1][0].next, depth + 1);
-        if (next == kUnknown) {
-            return kUnknown;
-        }
-        if (merged.stretches.empty() || merged.stretches.back().next != next) {
-            merged.stretches.push_back({start, next});
-        }
-        // The next border that matters is that of a side which decides alone, or else the nearer one.
-        const bool leftIsNearer = sides[1].size() == 1 || (sides[0].size() > 1 && precedes(sides[0][1], sides[1][1]));
-        const bool leftLeads = decidesAlone(sides[0][0].next) || (!decidesAlone(sides[1][0].next) && leftIsNearer);
-        auto& leader = sides[leftLeads ? 0 : 1];
-        auto& follower = sides[leftLeads ? 1 : 0];
-        if (leader.size() == 1) {
-            return Number(merged);
-        }
-        leader = leader.subspan(1);
-        start = leader[0].start;
-        follower = {std::upper_bound(follower.begin() + 1, follower.end(), leader[0], precedes) - 1, follower.end()};
+Meanings::Id Meanings::Apply(Op op, Id left, Id right)
+{
+    if (const std::optional<Id> known = Known(op, left, right)) {
+        return *known;
     }
+    // The walks that wait for the meaning of a pair of stretches; each one's place in memory stays while it waits.
+    std::deque<Walk> walks;
+    const auto start = [&](Op walkOp, Id walkLeft, Id walkRight) {
+        Walk& walk = walks.emplace_back(Walk{walkOp,
+                                             walkLeft,
+                                             walkRight,
+                                             Decision{std::min(VariableOf(walkLeft), VariableOf(walkRight)), {}},
+                                             {{{kLineStart, walkLeft}, {kLineStart, walkRight}}},
+                                             {},
+                                             kLineStart});
+        // A decision's stretches stay where they are while more decisions are numbered.
+        for (std::size_t side = 0; side < 2; ++side) {
+            const Id next = walk.wholeLines[side].next;
+            walk.sides[side] = VariableOf(next) == walk.merged.variable
+                                   ? std::span<const Stretch>(m_decisions[next - kFirstDecision].stretches)
+                                   : std::span<const Stretch>(&walk.wholeLines[side], 1);
+        }
+    };
+    start(op, left, right);
+    for (;;) {
+        Walk& walk = walks.back();
+        Id pairLeft = walk.sides[0][0].next;
+        Id pairRight = walk.sides[1][0].next;
+        std::optional<Id> next = --m_stepsLeft < 0 ? kUnknown : Known(walk.op, pairLeft, pairRight);
+        if (!next) {
+            start(walk.op, pairLeft, pairRight);
+            continue;
+        }
+        // Hands the meaning to the walk that waits for it, and each walk that ends to the one before it.
+        for (std::optional<Id> done = Step(walks.back(), *next); done; done = Step(walks.back(), *next)) {
+            const Walk& ended = walks.back();
+            m_applied.Insert({static_cast<Id>(ended.op), ended.left, ended.right}, *done);
+            walks.pop_back();
+            if (walks.empty()) {
+                return *done;
+            }
+            next = done;
+        }
+    }
+}
+
+/// Takes the meaning of the walk's present pair of stretches and moves on to the next pair. Gives the walk's meaning
+/// when it has reached the end of the line.
+std::optional<Meanings::Id> Meanings::Step(Walk& walk, Id next)
+{
+    if (next == kUnknown) {
+        return kUnknown;
+    }
+    const auto precedes = [&](const Stretch& a, const Stretch& b) { return m_places[a.start] < m_places[b.start]; };
+    const auto decidesAlone = [&](Id meaning) {
+        return walk.op != Op::Not && meaning == (walk.op == Op::And ? kFalse : kTrue);
+    };
+    auto& sides = walk.sides;
+    if (walk.merged.stretches.empty() || walk.merged.stretches.back().next != next) {
+        walk.merged.stretches.push_back({walk.start, next});
+    }
+    // The next border that matters is that of a side which decides alone, or else the nearer one.
+    const bool leftIsNearer = sides[1].size() == 1 || (sides[0].size() > 1 && precedes(sides[0][1], sides[1][1]));
+    const bool leftLeads = decidesAlone(sides[0][0].next) || (!decidesAlone(sides[1][0].next) && leftIsNearer);
+    auto& leader = sides[leftLeads ? 0 : 1];
+    auto& follower = sides[leftLeads ? 1 : 0];
+    if (leader.size() == 1) {
+        return Number(walk.merged);
+    }
+    leader = leader.subspan(1);
+    walk.start = leader[0].start;
+    follower = {std::upper_bound(follower.begin() + 1, follower.end(), leader[0], precedes) - 1, follower.end()};
+    return std::nullopt;
 }
 
 } // namespace platform

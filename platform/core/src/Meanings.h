@@ -3,6 +3,9 @@
 #include "core/Filter.h"
 #include "core/src/Hashing.h"
 
+#include <optional>
+#include <span>
+
 namespace platform {
 
 /// What a criterion is about. Criteria of different variables are independent of each other.
@@ -42,9 +45,9 @@ public:
     Id Of(const Formula& formula) { return OfEachNode(formula).back(); }
     std::vector<Id> OfEachNode(const Formula& formula);
 
-    Id Not(Id operand) { return Apply(Formula::Op::Not, kTrue, operand, 0); }
+    Id Not(Id operand) { return Apply(Formula::Op::Not, kTrue, operand); }
     /// The operator is And or Or.
-    Id Join(Formula::Op op, Id left, Id right) { return Apply(op, left, right, 0); }
+    Id Join(Formula::Op op, Id left, Id right) { return Apply(op, left, right); }
     Id Join(Formula::Op op, std::vector<Id> operands);
 
 private:
@@ -73,9 +76,13 @@ private:
     static std::vector<Place> BordersOf(const Criterion& criterion);
     static std::vector<Place> TreeBorders(const Place& from, const Place& to);
 
-    /// Not takes kTrue as its left operand.
-    Id Apply(Formula::Op op, Id left, Id right, int depth);
-    Id Merge(Formula::Op op, Id left, Id right, int depth);
+    struct Walk;
+
+    void NumberVariables(const Formula& formula);
+    /// Not takes kTrue as its left operand. Walks with a stack of its own, however deep the diagrams are.
+    Id Apply(Formula::Op op, Id left, Id right);
+    std::optional<Id> Known(Formula::Op op, Id& left, Id& right) const;
+    std::optional<Id> Step(Walk& walk, Id next);
     Id Number(const Decision& decision);
     std::uint32_t VariableOf(Id meaning) const;
 
