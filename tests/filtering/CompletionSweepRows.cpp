@@ -64,8 +64,8 @@ const SweepRow kRows[] = {
          },
      .answer =
          "City Bike: City Bike 2025, Pilot line; Drivetrain: Chain drive, Hand assembly; Rear hub: Three-speed hub",
-     .toleratedFailures = {{"ConvertBinary", "gives no status to pass on: its missing buffer fails with E_FAIL"}},
      .toleratedNulls = kLackedTypes,
+     .statusless = {"ConvertBinary"},
      .remembers = true},
     {.name = "GetPLMIDFromEngineUUID",
      .run =

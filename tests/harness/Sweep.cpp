@@ -85,7 +85,8 @@ void ExpectReported(const SweepRow& row, const CallProbe::Call& call, Fault faul
             << "the answer after a tolerated fault, which the row allows because " << tolerance->reason;
         return;
     }
-    if (fault == Fault::Failure && !isTolerated && !(row.mayAnswerEFail && outcome.status == E_FAIL)) {
+    const bool mayAnswerEFail = row.mayAnswerEFail || IsAmong(call, row.statusless);
+    if (fault == Fault::Failure && !isTolerated && !(mayAnswerEFail && outcome.status == E_FAIL)) {
         EXPECT_EQ(outcome.status, platform::kInjectedFailure);
     }
     EXPECT_TRUE(!outcome.errors.empty() || IsAmong(call, row.silentFaults)) << "no error lines";

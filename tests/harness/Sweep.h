@@ -55,6 +55,8 @@ struct SweepRow {
     Tolerances toleratedNulls;
     /// The calls whose fault it reports without error lines.
     Calls silentFaults;
+    /// The calls that give no status but a null result when they fail, which the operation reports with E_FAIL.
+    Calls statusless;
     /// Whether it may turn the status of a failing call into E_FAIL.
     bool mayAnswerEFail = false;
     /// Whether it fills a cache that outlives the call. It then gets a new product line for each fault.

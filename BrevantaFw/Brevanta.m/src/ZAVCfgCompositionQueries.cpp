@@ -386,9 +386,8 @@ ZAVCfgCompositionQueries::Templates ZAVCfgCompositionQueries::TemplatesBelow(con
                                                                              ZAVListValZAVPLMID& found)
 {
     Templates answer;
-    if (auto records = QueryTemplates(op, models)) {
-        answer.isPartial = !ReadTemplates(op, *records, answer.children, found);
-    }
+    auto records = QueryTemplates(op, models);
+    answer.isPartial = !records || !ReadTemplates(op, *records, answer.children, found);
     AddChildless(models, answer.children);
     return answer;
 }
@@ -404,9 +403,8 @@ std::optional<ZAVCfgCompositionQueries::Binaries> ZAVCfgCompositionQueries::Bina
 
     Binaries answer;
     Findings findings;
-    if (auto records = QueryBinaries(op, schema, models)) {
-        answer.isPartial = !ReadBinaries(op, schema, *records, findings) || schema.isInDoubt;
-    }
+    auto records = QueryBinaries(op, schema, models);
+    answer.isPartial = !records || !ReadBinaries(op, schema, *records, findings) || schema.isInDoubt;
     op.Info("Nb MPs in map Model to MPMaster", findings.planMaster.GetLength());
     op.Info("Nb binaries in map MP to CCB ", findings.planBreakdowns.GetLength());
     op.Info("Nb MPs in map MPMaster to MPs", findings.plans.GetLength());

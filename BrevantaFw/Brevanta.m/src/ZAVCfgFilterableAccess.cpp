@@ -172,8 +172,8 @@ public:
         };
         if (FAILED(write())) {
             // What is nested too deeply for the writer may fit in its normal form.
-            m_expression->develop();
-            m_expression->simplify();
+            m_op.Check(m_expression->develop(), "ERROR: develop FAILED.");
+            m_op.Check(m_expression->simplify(), "ERROR: simplify FAILED.");
             m_op.Check(write(), "ERROR: ZAVCfgXMLExprParser::Write FAILED.");
         }
         return written;

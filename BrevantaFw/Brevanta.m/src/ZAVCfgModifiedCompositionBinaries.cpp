@@ -247,6 +247,7 @@ public:
     ZAVBehaviour Visit(const ZAVPLMID& model, std::uint64_t& value) override
     {
         m_rc = Operation::Attempt([&] {
+            m_op.Require(value != 0, "ERROR: iValue is a NULL pointer");
             Match(model, m_pHolderTable->At(value));
             return S_OK;
         });
