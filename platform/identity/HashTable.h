@@ -3,6 +3,7 @@
 #include "identity/Identifiers.h"
 #include "system/HashMap.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -18,6 +19,13 @@ public:
 /// Maps identifiers to 64-bit values, and presents them in the order of insertion. It grows as needed.
 class ZAVPLMIDHashTable final : public ZAVBaseUnknown {
 public:
+    /// Makes room for that many entries, up to a bound, as the size is only a hint.
+    explicit ZAVPLMIDHashTable(int expected = 0)
+    {
+        constexpr int kLargestRoom = 1 << 16;
+        m_entries.Reserve(static_cast<std::size_t>(std::clamp(expected, 0, kLargestRoom)));
+    }
+
     /// S_FALSE for a key that is there, which keeps its value.
     HRESULT Insert(const ZAVPLMID& key, std::uint64_t value);
     /// S_FALSE and 0 for a key that is not there.
@@ -38,5 +46,5 @@ private:
     int m_count = 0;
 };
 
-/// The size is a hint.
+/// The size is a hint of how many entries the table will hold.
 HRESULT ZAVPLMCreatePLMIDHashTable(ZAVPLMIDHashTable*& table, int size);

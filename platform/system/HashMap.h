@@ -58,6 +58,15 @@ public:
         return m_entries[entry].value;
     }
 
+    /// Makes room for that many entries, so that filling the map up to them neither moves nor reindexes it.
+    void Reserve(std::size_t count)
+    {
+        m_entries.reserve(count);
+        if (2 * count > m_index.size()) {
+            Reindex(std::bit_ceil(std::max(kFirstSlotCount, 2 * count)));
+        }
+    }
+
     /// Removes the entries that the predicate picks. Takes time linear in the size of the map.
     template <class Predicate>
     void RemoveIf(Predicate picks)

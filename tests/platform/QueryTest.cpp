@@ -101,6 +101,24 @@ TEST_F(Queries, OnlyTheSubConditionsOfAnAllOfSeeEachOthersResults)
     EXPECT_THAT(IdsOf(*Run(entity_Products)), ElementsAre(state));
 }
 
+TEST_F(Queries, AHopFromAKindOfSeveralTypesKeepsTheOrderReached)
+{
+    const ZAVPLMID firstModel = AddModel(repository, "First");
+    const ZAVPLMID secondModel = AddModel(repository, "Second");
+    const ZAVPLMID firstState = AddProductState(repository, firstModel, "First state", "A", {1, "1"});
+    const ZAVPLMID secondState = AddProductState(repository, secondModel, "Second state", "A", {1, "1"});
+    const ZAVListValZAVPLMID treated = {firstState, firstModel, secondState, secondModel};
+    ZAVListValZAVPLMID links;
+    for (const ZAVPLMID& object : treated) {
+        links.Append(repository.Relate(object, rel_ModelTemplate, firstModel));
+        filter->AddObjectToTreat(object);
+    }
+    const ConditionPtr all = Where(ConditionType::AllOf);
+    Hop(all, PLMType_CoreEntity, rel_ModelTemplate, FromEnd);
+
+    EXPECT_EQ(IdsOf(*Run(rel_ModelTemplate)), links);
+}
+
 TEST_F(Queries, AQualityPicksSemanticRelationsAndLeavesPathsOut)
 {
     const ZAVPLMID model = AddModel(repository, "Model");

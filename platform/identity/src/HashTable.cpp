@@ -4,9 +4,9 @@
 
 using platform::Checkpoint;
 
-HRESULT ZAVPLMCreatePLMIDHashTable(ZAVPLMIDHashTable*& table, int /*size*/)
+HRESULT ZAVPLMCreatePLMIDHashTable(ZAVPLMIDHashTable*& table, int size)
 {
-    return platform::HandOut<ZAVPLMIDHashTable>(table, "ZAVPLMCreatePLMIDHashTable");
+    return platform::HandOut<ZAVPLMIDHashTable>(table, "ZAVPLMCreatePLMIDHashTable", size);
 }
 
 HRESULT ZAVPLMIDHashTable::Insert(const ZAVPLMID& key, std::uint64_t value)

@@ -2,48 +2,177 @@
 
 #include "query/src/Matcher.h"
 
+#include <array>
+#include <cstdint>
+#include <iterator>
+
 namespace platform {
 namespace {
 
 using Objects = std::vector<const Object*>;
 
+/// An object with its exact type, which keeps a query from looking at the object only to sort it.
+struct Found {
+    const Object* object;
+    const TypeInfo* type;
+};
+
+using Finds = std::vector<Found>;
+
 /// For each object, those that hops have led to from it.
 using Trail = HashMap<const Object*, HashSet<const Object*>>;
 
-/// What a condition has reached so far: its own finds, on top of those of the conditions around it.
+/// A set of objects, kept as a bit for each 16 bytes of the pages where they lie. Objects that were made together
+/// share their words, and a query tends to reach them together, so the set stays small and is read in order.
+class ObjectSet {
+public:
+    /// Adds the object unless it is there, and tells whether it did.
+    bool Insert(const Object* object)
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(object);
+        std::uint64_t& word = WordOf(address);
+        const std::uint64_t bit = std::uint64_t{1} << (address >> kGrainBits & 63);
+        const bool isNew = (word & bit) == 0;
+        word |= bit;
+        return isNew;
+    }
+
+private:
+    static constexpr int kGrainBits = 4; // no two objects start in one 16 bytes
+    static constexpr int kPageBits = 12; // 256 of those to a page
+    static_assert(sizeof(Object) >= std::size_t{1} << kGrainBits);
+    using Page = std::array<std::uint64_t, (std::size_t{1} << (kPageBits - kGrainBits)) / 64>;
+
+    std::uint64_t& WordOf(std::uintptr_t address)
+    {
+        const std::uintptr_t page = address >> kPageBits;
+        if (m_last == nullptr || page != m_lastPage) {
+            m_last = &m_pages[page]; // the only insertion, so the pointer is current until the next one
+            m_lastPage = page;
+        }
+        return (*m_last)[(address >> (kGrainBits + 6)) & (m_last->size() - 1)];
+    }
+
+    HashMap<std::uintptr_t, Page> m_pages;
+    std::uintptr_t m_lastPage = 0;
+    Page* m_last = nullptr;
+};
+
+/// What a condition has reached so far: its own finds, on top of those of the conditions around it. Its own finds are
+/// kept by exact type, so that a hop visits only the objects that it starts from.
 class Reach {
 public:
     explicit Reach(const Reach* around = nullptr) : m_around(around) {}
 
-    void Add(const Objects& objects)
+    void Add(const Finds& finds)
     {
-        for (const Object* object : objects) {
-            m_found.Insert(object, object->id.type);
-            m_types.Insert(object->id.type);
+        for (const Found& found : finds) {
+            if (m_known.Insert(found.object)) {
+                GroupOf(found.type).members.push_back({found.object, m_count++});
+            }
         }
     }
 
+    /// Visits each object of the kind, those of the conditions around first, and then its own in the order added.
     template <class Visit>
     void ForEach(const TypeInfo* kind, const Visit& visit) const
     {
         if (m_around != nullptr) {
             m_around->ForEach(kind, visit);
         }
-        const auto fits = [&](const auto& entry) { return entry.key->IsKindOf(kind); };
-        if (std::none_of(m_types.begin(), m_types.end(), fits)) {
-            return;
-        }
-        for (const auto& [object, type] : m_found) {
-            if (type->IsKindOf(kind)) {
-                visit(*object);
-            }
-        }
+        InOrder([&](const Group& group) { return group.type->IsKindOf(kind); },
+                [&](const Object* object, const TypeInfo*) { visit(*object); });
+    }
+
+    /// Its own finds, once each, in the order added.
+    Finds Own() const
+    {
+        Finds finds;
+        finds.reserve(m_count);
+        InOrder([](const Group&) { return true; },
+                [&](const Object* object, const TypeInfo* type) {
+                    finds.push_back({object, type});
+                });
+        return finds;
     }
 
 private:
+    struct Member {
+        const Object* object;
+        std::size_t position; ///< in the order added
+    };
+
+    struct Group {
+        const TypeInfo* type;
+        std::vector<Member> members;
+    };
+
+    Group& GroupOf(const TypeInfo* type)
+    {
+        if (m_last < m_groups.size() && m_groups[m_last].type == type) {
+            return m_groups[m_last];
+        }
+        const auto isFor = [&](const Group& group) { return group.type == type; };
+        m_last = static_cast<std::size_t>(std::find_if(m_groups.begin(), m_groups.end(), isFor) - m_groups.begin());
+        return m_last < m_groups.size() ? m_groups[m_last] : m_groups.emplace_back(Group{type, {}});
+    }
+
+    /// Visits the members of the groups that it picks, merged back into the order in which they were added.
+    template <class Picks, class Visit>
+    void InOrder(const Picks& picks, const Visit& visit) const
+    {
+        std::vector<std::pair<const Group*, std::size_t>> picked; // each with the next member to visit
+        for (const Group& group : m_groups) {
+            if (picks(group)) {
+                picked.emplace_back(&group, 0);
+            }
+        }
+        if (picked.size() == 1) {
+            const std::vector<Member>& members = picked.front().first->members;
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                if (i + kAhead < members.size()) {
+                    Prefetch(members[i + kAhead].object);
+                }
+                visit(members[i].object, picked.front().first->type);
+            }
+            return;
+        }
+        for (;;) {
+            std::pair<const Group*, std::size_t>* first = nullptr;
+            for (auto& candidate : picked) {
+                const auto& [group, next] = candidate;
+                if (next < group->members.size() &&
+                    (first == nullptr ||
+                     group->members[next].position < first->first->members[first->second].position)) {
+                    first = &candidate;
+                }
+            }
+            if (first == nullptr) {
+                return;
+            }
+            visit(first->first->members[first->second].object, first->first->type);
+            ++first->second;
+        }
+    }
+
+    /// How many objects ahead a walk asks for the memory of the one that it will visit: a hop reads all parts of an
+    /// object, and a large repository has most of them far from the processor.
+    static constexpr std::size_t kAhead = 8;
+
+    static void Prefetch(const Object* object)
+    {
+        const auto* bytes = reinterpret_cast<const char*>(object);
+        for (std::size_t offset = 0; offset < sizeof(Object); offset += 64) {
+            __builtin_prefetch(bytes + offset);
+        }
+        __builtin_prefetch(bytes + sizeof(Object) - 1);
+    }
+
     const Reach* m_around;
-    HashMap<const Object*, const TypeInfo*> m_found;
-    HashSet<const TypeInfo*> m_types;
+    ObjectSet m_known;
+    std::vector<Group> m_groups;
+    std::size_t m_last = 0; ///< the group that the last object went to
+    std::size_t m_count = 0;
 };
 
 bool Takes(const Hop& hop, const ZAVPLMSemanticRelation& relation)
@@ -56,26 +185,30 @@ bool TakesPaths(const Hop& hop)
     return !hop.category && !hop.role;
 }
 
-/// Appends the objects that one hop leads to from one object.
-void Follow(const Hop& hop, const Object& start, Objects& found)
+/// Appends the objects that one hop leads to from one object. The lists of ends are grouped by type, and the objects
+/// in them are not looked at unless the hop needs more than their type.
+void Follow(const Hop& hop, const Object& start, Finds& found)
 {
     const auto take = [&](const Object* object) {
         if (object != nullptr && object->IsKindOf(hop.to)) {
-            found.push_back(object);
+            found.push_back({object, object->id.type});
         }
     };
+    const auto takeOfType = [&](const Object* object, const TypeInfo* type) { found.push_back({object, type}); };
     switch (hop.link) {
     case EndCode::FromEnd:
         take(start.from);
-        start.fromOf.ForEach(hop.to, take);
+        start.fromOf.ForEach(hop.to, takeOfType);
         break;
     case EndCode::ToEnd:
         take(start.to);
-        start.toOf.ForEach(hop.to, take);
+        start.toOf.ForEach(hop.to, takeOfType);
         break;
     case EndCode::OwnRelations:
-        start.fromOf.ForEach(hop.to, [&](const Object* object) {
-            take(object->id.type->classification == ZAVPLMTypeId_Classification::Relation ? object : nullptr);
+        start.fromOf.ForEach(hop.to, [&](const Object* object, const TypeInfo* type) {
+            if (type->classification == ZAVPLMTypeId_Classification::Relation) {
+                takeOfType(object, type);
+            }
         });
         break;
     case EndCode::PointsAt:
@@ -87,51 +220,61 @@ void Follow(const Hop& hop, const Object& start, Objects& found)
         }
         break;
     case EndCode::PointedAtBy:
-        start.holders.ForEach(hop.to, [&](const Object::Holder& holder) {
-            const bool taken =
-                holder.relation ? Takes(hop, holder.object->relations[*holder.relation]) : TakesPaths(hop);
-            take(taken ? holder.object : nullptr);
+        start.holders.ForEach(hop.to, [&](const Object::Holder& holder, const TypeInfo* type) {
+            if (holder.relation ? Takes(hop, holder.object->relations[*holder.relation]) : TakesPaths(hop)) {
+                takeOfType(holder.object, type);
+            }
         });
         break;
     }
 }
 
 /// The objects that a hop leads to from all that has been reached. The trail may be null.
-Objects Follow(const Hop& hop, const Reach& reach, Trail* trail)
+Finds Follow(const Hop& hop, const Reach& reach, Trail* trail)
 {
-    Objects found;
+    Finds found;
     reach.ForEach(hop.from, [&](const Object& start) {
         const std::size_t first = found.size();
         Follow(hop, start, found);
         for (std::size_t i = first; trail != nullptr && i < found.size(); ++i) {
-            (*trail)[&start].Insert(found[i]);
+            (*trail)[&start].Insert(found[i].object);
         }
     });
     return found;
 }
 
-/// What a condition finds, some of it more than once, starting from all that the conditions around it have reached.
-Objects Apply(const Condition& condition, const Reach& around, const Matcher& matcher, Trail* trail)
+/// What a condition finds, once each, starting from all that the conditions around it have reached.
+Finds Apply(const Condition& condition, const Reach& around, const Matcher& matcher, Trail* trail)
 {
-    Reach reach(&around);   // what a sub-condition starts from
+    const bool isAllOf = condition.type == ConditionType::AllOf;
+    Reach reach(&around);   // what a sub-condition starts from; all that an AllOf finds
     Reach hopReach(&reach); // a hop also starts from what the sub-conditions of an AnyOf have found
-    Objects alternatives;   // those finds, until a hop needs them
-    Objects finds;
+    Finds alternatives;     // those finds, until a hop needs them
+    Finds finds;            // what an AnyOf finds
+    ObjectSet found;        // and which of it it has
     for (const Step& step : condition.steps) {
         const auto* hop = std::get_if<Hop>(&step);
         if (hop != nullptr) {
             hopReach.Add(std::exchange(alternatives, {}));
         }
-        const Objects found =
+        const Finds stepFinds =
             hop != nullptr ? Follow(*hop, hopReach, trail) : Apply(std::get<Condition>(step), reach, matcher, trail);
-        if (hop != nullptr || condition.type == ConditionType::AllOf) {
-            reach.Add(found);
+        if (hop != nullptr || isAllOf) {
+            reach.Add(stepFinds);
         } else {
-            alternatives.insert(alternatives.end(), found.begin(), found.end());
+            alternatives.insert(alternatives.end(), stepFinds.begin(), stepFinds.end());
         }
-        finds.insert(finds.end(), found.begin(), found.end());
+        if (!isAllOf) {
+            std::copy_if(stepFinds.begin(), stepFinds.end(), std::back_inserter(finds),
+                         [&](const Found& find) { return found.Insert(find.object); });
+        }
     }
-    std::erase_if(finds, [&](const Object* object) { return matcher.OwnVerdict(condition, *object) == false; });
+    if (isAllOf) {
+        finds = reach.Own();
+    }
+    if (!condition.tests.empty()) {
+        std::erase_if(finds, [&](const Found& find) { return matcher.OwnVerdict(condition, *find.object) == false; });
+    }
     return finds;
 }
 
@@ -144,27 +287,28 @@ Condition ProductStructure()
 }
 
 /// The treated objects that the store holds.
-Objects Treated(const Plan& plan, const Store& store)
+Finds Treated(const Plan& plan, const Store& store)
 {
-    Objects objects;
+    Finds finds;
     for (const PhysicalId& id : plan.treated) {
-        objects.push_back(store.Find(id));
+        if (const Object* object = store.Find(id)) {
+            finds.push_back({object, object->id.type});
+        }
     }
-    std::erase(objects, nullptr);
-    return objects;
+    return finds;
 }
 
 /// The objects found at first, and all that the plan's rounds reach from them.
-Objects Navigate(const Plan& plan, const Matcher& matcher, Objects found, Trail* trail = nullptr)
+Finds Navigate(const Plan& plan, const Matcher& matcher, Finds found, Trail* trail = nullptr)
 {
     static const Condition kProductStructure = ProductStructure();
     const Condition& criteria = plan.criteria ? *plan.criteria : kProductStructure;
     const int rounds = plan.mode == QueryMode::Navigate ? plan.level : 0;
 
-    Objects reached;
-    HashSet<const Object*> known;
+    Finds reached;
+    ObjectSet known;
     for (int round = 0;; ++round) {
-        std::erase_if(found, [&](const Object* object) { return !known.Insert(object); });
+        std::erase_if(found, [&](const Found& find) { return !known.Insert(find.object); });
         reached.insert(reached.end(), found.begin(), found.end());
         if (found.empty() || round >= rounds) {
             return reached;
@@ -255,9 +399,24 @@ bool IsComplete(const Plan& plan)
 
 std::vector<const Object*> Evaluate(const Plan& plan, const Store& store)
 {
-    Objects objects =
-        plan.mode == QueryMode::Search ? Search(plan, store) : Navigate(plan, Matcher(plan), Treated(plan, store));
-    std::erase_if(objects, [&](const Object* object) { return !plan.selection.Covers(*object->id.type); });
+    if (plan.mode == QueryMode::Search) {
+        Objects objects = Search(plan, store);
+        std::erase_if(objects, [&](const Object* object) { return !plan.selection.Covers(*object->id.type); });
+        return objects;
+    }
+    // An answer holds objects of few types, so each type is judged once.
+    std::vector<std::pair<const TypeInfo*, bool>> covered;
+    const auto covers = [&](const TypeInfo* type) {
+        const auto known =
+            std::find_if(covered.begin(), covered.end(), [&](const auto& seen) { return seen.first == type; });
+        return known != covered.end() ? known->second : covered.emplace_back(type, plan.selection.Covers(*type)).second;
+    };
+    Objects objects;
+    for (const Found& find : Navigate(plan, Matcher(plan), Treated(plan, store))) {
+        if (covers(find.type)) {
+            objects.push_back(find.object);
+        }
+    }
     return objects;
 }
 
@@ -265,10 +424,13 @@ std::vector<Paths> Expand(const Plan& plan, const Store& store)
 {
     const Matcher matcher(plan);
     std::vector<Paths> blocks;
-    for (const Object* root : Treated(plan, store)) {
+    for (const Found& root : Treated(plan, store)) {
         Trail trail;
-        const Objects reached = Navigate(plan, matcher, {root}, &trail);
-        CollectPaths(root, trail, reached, blocks.emplace_back());
+        Objects reached;
+        for (const Found& find : Navigate(plan, matcher, {root}, &trail)) {
+            reached.push_back(find.object);
+        }
+        CollectPaths(root.object, trail, reached, blocks.emplace_back());
     }
     return blocks;
 }

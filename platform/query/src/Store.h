@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -20,12 +21,20 @@ public:
         (known != m_groups.end() ? *known : m_groups.emplace_back(Group{type})).items.push_back(item);
     }
 
+    /// Visits the items of the kind, with their exact type where the visit takes it too.
     template <class Visit>
     void ForEach(const TypeInfo* kind, Visit visit) const
     {
         for (const Group& group : m_groups) {
-            if (group.type->IsKindOf(kind)) {
-                std::for_each(group.items.begin(), group.items.end(), visit);
+            if (!group.type->IsKindOf(kind)) {
+                continue;
+            }
+            for (const Item& item : group.items) {
+                if constexpr (std::is_invocable_v<Visit&, const Item&, const TypeInfo*>) {
+                    visit(item, group.type);
+                } else {
+                    visit(item);
+                }
             }
         }
     }
