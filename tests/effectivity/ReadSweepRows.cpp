@@ -8,18 +8,6 @@ namespace {
 using sample::ProductLine;
 using Access = ZAVCfgFilterableAccess;
 
-/// What a build may outlive: it takes its records out of its table after each pass and at its end, and a record that
-/// stays in the table is passed over by the later passes; the table's size is counted for the trace only.
-Tolerances ClearingAnd(Tolerances more)
-{
-    const char* const kClearing = "a record left in the build's table after its pass is passed over by the others";
-    more.insert(more.end(), {{"SearchById", kClearing},
-                             {"RemoveById", kClearing},
-                             {"RemoveAll", "the table is emptied once the cache is whole, and freed all the same"},
-                             {"Size", "the table's size serves only the trace"}});
-    return more;
-}
-
 /// Types that a dictionary may lack: a build then goes without what they would have led to. The rows below add the
 /// texts that a description may lack.
 const Tolerances kOptionalTypes = {
@@ -96,7 +84,6 @@ const SweepRow kRows[] = {
              return FetchAndRead(trial, {line.assembly.dynamo, line.assembly.discBrake}, false);
          },
      .answer = "And(Inherited Headlamp.1, Unit 1..500)",
-     .toleratedFailures = ClearingAnd({}),
      .toleratedNulls = MissingAnd(
          {{"GetStringValue(MasterExpression)", "a change action without its text has no expression, and is not read"}}),
      .mayAnswerEFail = true},
@@ -104,7 +91,6 @@ const SweepRow kRows[] = {
      .run = [](const ProductLine& line,
                const Trial& trial) { return FetchAndRead(trial, {line.assembly.alloyFrame}, true); },
      .answer = "And(Aluminium, ManufacturingPlan Series line, Milestone Launch..)",
-     .toleratedFailures = ClearingAnd({}),
      .toleratedNulls = MissingAnd({}),
      .mayAnswerEFail = true},
     {.name = "GetEffectivityData",
@@ -131,7 +117,6 @@ const SweepRow kRows[] = {
     {.name = "FetchApplicabilityData",
      .run = [](const ProductLine& line, const Trial& trial) { return ApplicabilityOf(line, trial, kUnarmed); },
      .answer = "ProductState City Bike 2026..",
-     .toleratedFailures = ClearingAnd({}),
      .toleratedNulls = MissingAnd({}),
      .mayAnswerEFail = true},
     {.name = "GetApplicabilityData",

@@ -44,7 +44,24 @@ public:
 
     RecordTable(const RecordTable&) = delete;
     RecordTable& operator=(const RecordTable&) = delete;
-    ~RecordTable() { ZAVCfgExpressionCacheBuilder::ReleaseEntryAndRemoveID(*m_table); }
+
+    /// After a failed build, which has a status already.
+    ~RecordTable()
+    {
+        if (m_table) {
+            ZAVCfgExpressionCacheBuilder::ReleaseEntryAndRemoveID(*m_table);
+        }
+    }
+
+    /// Releases the records that are left, and the table.
+    void Release()
+    {
+        const HRESULT status = ZAVCfgExpressionCacheBuilder::ReleaseEntryAndRemoveID(*m_table);
+        m_table = {};
+        if (FAILED(status)) {
+            Operation::Leave(status);
+        }
+    }
 
     /// False when the set has no record, not even an error record.
     bool Fill(const ZAVIPLMCompRecordReadSet& readSet)
@@ -99,6 +116,9 @@ private:
             m_op.Info(lines.run);
             const HRESULT status = m_table->Visit(visitor);
             m_op.Check(FAILED(status) ? status : visitor.GetRC(), "ERROR: Visit FAILED.");
+            if (const HRESULT released = visitor.ReleaseConsumed(); FAILED(released)) {
+                Operation::Leave(released);
+            }
         }
         if (m_op.Tracing()) {
             Dump(lines.dump);
@@ -137,6 +157,7 @@ HRESULT ZAVCfgExpressionCacheBuilder::Build(const ZAVIPLMCompRecordReadSet& read
         } else {
             op.Info("no record found");
         }
+        table.Release();
         out_cache = cache.release();
         return S_OK;
     });

@@ -8,12 +8,12 @@ PLMCfgInTraceClass s_trace("ZAVCfgMapVisitorAdapter", "CfgNav");
 
 } // namespace
 
-ZAVCfgMapVisitorAdapter::~ZAVCfgMapVisitorAdapter()
+HRESULT ZAVCfgMapVisitorAdapter::ReleaseConsumed()
 {
     if (m_pProcessedIds == nullptr) {
-        return;
+        return S_OK;
     }
-    Untraced(s_trace, [&](const Operation& op) {
+    return Untraced(s_trace, [&](const Operation& op) {
         for (const ZAVPLMID& id : *m_pProcessedIds) {
             op.Info("Processed object :");
             op.Value("plmid", id);
@@ -24,6 +24,7 @@ ZAVCfgMapVisitorAdapter::~ZAVCfgMapVisitorAdapter()
             op.Info("removed from origine map");
         }
         m_pProcessedIds->RemoveAll();
+        m_pProcessedIds = nullptr;
         return S_OK;
     });
 }

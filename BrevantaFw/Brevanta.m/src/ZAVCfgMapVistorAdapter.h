@@ -18,8 +18,11 @@ class ZAVCfgMapVisitorAdapter : public ZAVPLMIDHashTableVisitor {
 public:
     ZAVCfgMapVisitorAdapter(const ZAVCfgMapVisitorAdapter&) = delete;
     ZAVCfgMapVisitorAdapter& operator=(const ZAVCfgMapVisitorAdapter&) = delete;
-    /// Takes the consumed records out of the table. A failure is traced, and leaves the others in it.
-    ~ZAVCfgMapVisitorAdapter() override;
+    ~ZAVCfgMapVisitorAdapter() override = default;
+
+    /// Takes the consumed records out of the table, once the walk is over. A failing step writes its error lines and
+    /// gives its status; the records that it has not reached stay in the table, which the build releases at its end.
+    HRESULT ReleaseConsumed();
 
     ZAVBehaviour Visit(const ZAVPLMID& key, std::uint64_t& value) final;
 
