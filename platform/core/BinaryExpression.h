@@ -16,6 +16,15 @@ public:
     void addExprImpactingCriteria(PLMCfgInObject* change) { m_impactingCriteria.PutBack(change); }
     void addInheritedEffectivity(PLMCfgInObject* effectivity) { m_inherited.PutBack(effectivity); }
     void addInheritedEffectivityModel(PLMCfgInObject* model) { m_inheritedModels.PutBack(model); }
+    /// Makes room in each list for that many more objects, in the order of the operations above.
+    void reserveLists(int models, int criteria, int impactingCriteria, int inherited, int inheritedModels)
+    {
+        m_models.Reserve(models);
+        m_criteria.Reserve(criteria);
+        m_impactingCriteria.Reserve(impactingCriteria);
+        m_inherited.Reserve(inherited);
+        m_inheritedModels.Reserve(inheritedModels);
+    }
     /// Without it, an expression that names a date cannot be read.
     void addVolatileCriteria(const PLMCfgEeDateVar* date) { m_date = date; }
 

@@ -18,6 +18,8 @@ public:
 
     /// A buffer with a copy of the bytes, which may be none; null on failure.
     static std::unique_ptr<PLMCfgBioBuffer> ConvertBinary(const ZAVBinary& binary);
+    /// The same, taking the bytes: the binary is left empty.
+    static std::unique_ptr<PLMCfgBioBuffer> ConvertBinary(ZAVBinary&& binary);
     static ZAVBinary ConvertBinary(const PLMCfgBioBufferOut& buffer);
 
     /// Two hexadecimal digits for each byte.

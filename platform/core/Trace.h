@@ -1,6 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <string_view>
+
+namespace platform {
+
+/// Whether tracing is on; read on every informational line, so that a line that is not wanted costs one load.
+extern std::atomic<bool> g_tracing;
+
+} // namespace platform
 
 /// The trace object of one source file. Any thread may use it: the current method and the line being written are
 /// kept for each thread.
@@ -10,7 +18,7 @@ public:
     PLMCfgInTraceClass(const char* className, const char* category) : m_className(className), m_category(category) {}
 
     /// Whether informational lines are wanted. A line that is written reaches the sink in any case.
-    unsigned char IsActivated() const;
+    unsigned char IsActivated() const { return platform::g_tracing.load(std::memory_order_relaxed); }
 
     /// Enters a method; the signature must live until it is left.
     void SetMethod(const char* signature);

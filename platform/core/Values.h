@@ -46,6 +46,7 @@ using PLMCfgInIntHolder = unsigned;
 class PLMCfgBioBuffer : private platform::LiveObject {
 public:
     explicit PLMCfgBioBuffer(std::string_view bytes) : m_bytes(bytes) {}
+    explicit PLMCfgBioBuffer(std::string&& bytes) : m_bytes(std::move(bytes)) {}
 
     int GetLength() const { return static_cast<int>(m_bytes.size()); }
     std::string_view Bytes() const { return m_bytes; }

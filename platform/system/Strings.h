@@ -75,6 +75,8 @@ public:
 
     bool IsEmpty() const { return m_bytes.empty(); }
     std::string_view Bytes() const { return m_bytes; }
+    /// Leaves the binary empty.
+    std::string TakeBytes() { return std::move(m_bytes); }
 
     friend bool operator==(const ZAVBinary&, const ZAVBinary&) = default;
 

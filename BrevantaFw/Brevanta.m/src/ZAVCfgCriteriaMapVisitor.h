@@ -21,6 +21,8 @@ private:
                   const ZAVIPLMRecordRead& record);
     bool Create(const support::Operation& op, const ZAVPLMType& type, const ZAVPLMID& id,
                 const ZAVIPLMRecordRead& record);
+    /// Whether Create makes something of a record of the type.
+    bool Makes(const ZAVPLMType& type) const;
 
     HRESULT CreateConfigFeature(const ZAVPLMID& id, const ZAVIPLMRecordRead& record);
     /// S_FALSE when the relation does not start at a model.

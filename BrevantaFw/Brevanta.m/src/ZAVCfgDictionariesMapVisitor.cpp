@@ -69,13 +69,24 @@ bool ZAVCfgDictionariesMapVisitor::Dispatch(const Operation& op, const ZAVPLMID&
     } else if (Inherits(type, m_pRelSeriesMasterPLMType)) {
         const auto [master, model] = EndsOf(op, record);
         m_mapSeriesMaster.Put(master.key, model.key);
-    } else if (IsOfType(op, id, WKMCfgContextName, AnEntity,
-                        "ERROR: ZAVCfgDictionaryServices::IsPLMIDOfType FAILED.")) {
+    } else if (IsContext(op, id)) {
         RecordAttachedModels(op, record);
     } else {
         return false;
     }
     return true;
+}
+
+bool ZAVCfgDictionariesMapVisitor::IsContext(const Operation& op, const ZAVPLMID& id)
+{
+    const platform::TypeInfo* type = id.Target().type;
+    if (const bool* known = m_isContext.Find(type)) {
+        return *known;
+    }
+    const bool isContext =
+        IsOfType(op, id, WKMCfgContextName, AnEntity, "ERROR: ZAVCfgDictionaryServices::IsPLMIDOfType FAILED.");
+    m_isContext.Insert(type, isContext);
+    return isContext;
 }
 
 void ZAVCfgDictionariesMapVisitor::CreateModel(const Operation& op, const PLMCfgInGuid& key, const Record& model)

@@ -16,6 +16,8 @@ private:
 
     /// Whether the record is one of this pass.
     bool Dispatch(const support::Operation& op, const ZAVPLMID& id, const support::Record& record);
+    /// Asks the dictionary once for each type that the walk meets.
+    bool IsContext(const support::Operation& op, const ZAVPLMID& id);
     void CreateModel(const support::Operation& op, const PLMCfgInGuid& key, const support::Record& model);
     void RecordAttachedModels(const support::Operation& op, const support::Record& context);
 
@@ -24,4 +26,5 @@ private:
     support::Type m_pModelPLMType;
     support::Type m_pRelSeriesMasterPLMType;
     bool m_withDescription;
+    platform::HashMap<const platform::TypeInfo*, bool> m_isContext;
 };

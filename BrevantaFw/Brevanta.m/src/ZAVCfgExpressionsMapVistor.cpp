@@ -4,31 +4,29 @@
 
 using namespace support;
 
-/// The links of one effectivity, applicability or change action, by role.
-struct ZAVCfgExpressionsMapVisitor::Links {
-    /// Passes over a relation of any other role.
-    void Add(std::string_view role, const SemanticRelation& relation)
-    {
-        static constexpr std::pair<std::string_view, ZAVListPtrZAVCfgSRLinkData Links::*> kRoles[] = {
-            {SR_Role_CriteriaModels, &Links::models},
-            {SR_Role_ExpressionCriteria, &Links::criteria},
-            {SR_Role_ExpressionImpactingCriteria, &Links::impacting},
-            {SR_Role_InheritedEffectivities, &Links::inherited},
-            {SR_Role_InheritedEffectivitiesModels, &Links::inheritedModels},
-        };
-        for (const auto& [name, list] : kRoles) {
-            if (role == name) {
-                (this->*list).Append(relation.target, relation.data->GetPosition());
-            }
+void ZAVCfgExpressionsMapVisitor::Links::Add(std::string_view role, const ZAVPLMID& target, unsigned position)
+{
+    static constexpr std::pair<std::string_view, ZAVListPtrZAVCfgSRLinkData Links::*> kRoles[] = {
+        {SR_Role_CriteriaModels, &Links::models},
+        {SR_Role_ExpressionCriteria, &Links::criteria},
+        {SR_Role_ExpressionImpactingCriteria, &Links::impacting},
+        {SR_Role_InheritedEffectivities, &Links::inherited},
+        {SR_Role_InheritedEffectivitiesModels, &Links::inheritedModels},
+    };
+    for (const auto& [name, list] : kRoles) {
+        if (role == name) {
+            (this->*list).Append(target, position);
+            return;
         }
     }
+}
 
-    ZAVListPtrZAVCfgSRLinkData models;
-    ZAVListPtrZAVCfgSRLinkData criteria;
-    ZAVListPtrZAVCfgSRLinkData impacting;
-    ZAVListPtrZAVCfgSRLinkData inherited;
-    ZAVListPtrZAVCfgSRLinkData inheritedModels;
-};
+void ZAVCfgExpressionsMapVisitor::Links::Clear()
+{
+    for (ZAVListPtrZAVCfgSRLinkData* list : {&models, &criteria, &impacting, &inherited, &inheritedModels}) {
+        list->Clear();
+    }
+}
 
 namespace {
 
@@ -85,10 +83,20 @@ class DataAssembly {
 public:
     DataAssembly(const Operation& op, ZAVCfgExpressionCacheImpl& cache) : m_op(op), m_cache(cache) {}
 
-    void SetBytes(const ZAVBinary& bytes, Message null)
+    /// Takes the bytes.
+    void SetBytes(ZAVBinary&& bytes, Message null)
     {
-        m_data->m_pCompiledBuffer = ZAVCfgTypesConversionServices::ConvertBinary(bytes);
+        m_data->m_pCompiledBuffer = ZAVCfgTypesConversionServices::ConvertBinary(std::move(bytes));
         m_op.Require(m_data->m_pCompiledBuffer, null);
+    }
+
+    /// Room for the links of each role.
+    template <class Links>
+    void Reserve(const Links& links)
+    {
+        const auto sizeOf = [](const ZAVListPtrZAVCfgSRLinkData& list) { return static_cast<int>(list.Size()); };
+        m_data->reserveLists(sizeOf(links.models), sizeOf(links.criteria), sizeOf(links.impacting),
+                             sizeOf(links.inherited), sizeOf(links.inheritedModels));
     }
 
     /// Adds the evaluator objects of the links' targets.
@@ -165,30 +173,30 @@ ZAVUnicodeString RoleIdOf(const Operation& op, const SemanticRelation& relation)
 /// The first identifier given for a key stays.
 void KeepIdentifier(ZAVCfgExpressionCacheImpl& cache, const PLMCfgInGuid& key, const ZAVPLMID& id)
 {
-    if (!cache.m_mapGuid2PLMID.ContainsKey(key)) {
-        cache.m_mapGuid2PLMID.Put(key, id);
-    }
+    cache.m_mapGuid2PLMID.PutIfAbsent(key, id);
 }
 
-SynchroStatus SynchroStatusOf(const Operation& op, const SemanticRelation& relation)
+SynchroStatus SynchroStatusOf(const Operation& op, const ZAVPLMSemanticRelationData& relation)
 {
     unsigned length = 0;
-    op.Check(relation.data->GetPathLength(length), "ERROR: GetPathLength FAILED.");
+    op.Check(relation.GetPathLength(length), "ERROR: GetPathLength FAILED.");
     SynchroStatus status = SynchroStatus::Unknown;
-    op.Check(relation.data->GetIndexedSynchroStatus(length - 1, status), "ERROR: GetIndexedSynchroStatus FAILED.");
+    op.Check(relation.GetIndexedSynchroStatus(length - 1, status), "ERROR: GetIndexedSynchroStatus FAILED.");
     return status;
 }
 
 /// Only a link to an applicability or to an inherited effectivity can be.
-bool IsOutOfSync(const Operation& op, std::string_view role, const SemanticRelation& relation)
+bool IsOutOfSync(const Operation& op, std::string_view role, const ZAVPLMSemanticRelation& relation)
 {
-    if (role == SR_Role_InheritedEffectivities) {
-        return SynchroStatusOf(op, relation) != SynchroStatus::Synchronised;
-    }
-    if (role != SR_Role_ExpressionImpactingCriteria) {
+    const bool isInherited = role == SR_Role_InheritedEffectivities;
+    if (!isInherited && role != SR_Role_ExpressionImpactingCriteria) {
         return false;
     }
-    const SynchroStatus status = SynchroStatusOf(op, relation);
+    const ZAVPLMSemanticRelationData data(relation);
+    const SynchroStatus status = SynchroStatusOf(op, data);
+    if (isInherited) {
+        return status != SynchroStatus::Synchronised;
+    }
     op.Count("status", static_cast<int>(status));
     const bool isChangeAction = IsOfType(op, relation.target, entity_ChangeAction, AnEntity, kTypeTestFailed);
     op.Flag("bIsAChangeAction", isChangeAction);
@@ -235,29 +243,48 @@ ZAVPLMIDHashTableVisitor::ZAVBehaviour ZAVCfgExpressionsMapVisitor::VisitImpl(co
     return Conclude(Traced(s_trace, kSignature, StatusLine::Omitted, [&](const Operation& op) {
         op.Value("iPLMID", id);
         op.Check(m_rc, "ERROR: an error already detected, quit Visitor... ");
+        const Kind kind = KindOf(op, id);
+        // Only the trace tells of a record of another kind.
+        if (kind == Kind::Other && !op.Tracing()) {
+            return S_OK;
+        }
         if (m_cacheImpl.m_mapGuid2Object.ContainsKey(KeyOf(op, id))) {
             op.Info("EE element is already created");
             return S_OK;
         }
-        const bool isApplicability = IsOfType(op, id, WKMCfgApplicabilityName, AnEntity, kQualifiedTypeTestFailed);
-        if (isApplicability) {
+        if (kind == Kind::Applicability) {
             op.Info("Applicability");
             op.Check(CreateApplicabilityData(id, record, true), "ERROR: CreateApplicabilityData FAILED.");
         }
         op.Flag("m_processExpressionsCriteria", m_processExpressionsCriteria);
-        if (isApplicability) {
-            return S_OK;
-        }
-        if (IsOfType(op, id, WKMCfgEffectivityName, AnEntity, kQualifiedTypeTestFailed)) {
+        if (kind == Kind::Effectivity) {
             op.Info("Effectivity");
             op.Check(CreateEffectivityData(id, record, m_processExpressionsCriteria),
                      "ERROR: CreateEffectivityData FAILED.");
-        } else if (IsOfType(op, id, entity_ChangeAction, AnEntity, kTypeTestFailed)) {
+        } else if (kind == Kind::ChangeAction) {
             op.Info("Change Action");
             op.Check(CreateChangeActionData(id, record, true), "ERROR: CreateChangeActionData FAILED.");
         }
         return S_OK;
     }));
+}
+
+ZAVCfgExpressionsMapVisitor::Kind ZAVCfgExpressionsMapVisitor::KindOf(const Operation& op, const ZAVPLMID& id)
+{
+    const platform::TypeInfo* type = id.Target().type;
+    if (const Kind* known = m_kinds.Find(type)) {
+        return *known;
+    }
+    Kind kind = Kind::Other;
+    if (IsOfType(op, id, WKMCfgApplicabilityName, AnEntity, kQualifiedTypeTestFailed)) {
+        kind = Kind::Applicability;
+    } else if (IsOfType(op, id, WKMCfgEffectivityName, AnEntity, kQualifiedTypeTestFailed)) {
+        kind = Kind::Effectivity;
+    } else if (IsOfType(op, id, entity_ChangeAction, AnEntity, kTypeTestFailed)) {
+        kind = Kind::ChangeAction;
+    }
+    m_kinds.Insert(type, kind);
+    return kind;
 }
 
 // Applicabilities
@@ -281,12 +308,12 @@ HRESULT ZAVCfgExpressionsMapVisitor::CreateApplicabilityData(const ZAVPLMID& id,
         DataAssembly data(op, m_cacheImpl);
         if (const auto bytes = ExpressionOf(op, attributes, "ERROR: pBinaryExpression NULL pointer");
             !bytes->IsEmpty()) {
-            data.SetBytes(*bytes, "ERROR: pBinaryExpression_CFG NULL pointer");
+            data.SetBytes(std::move(*bytes), "ERROR: pBinaryExpression_CFG NULL pointer");
         }
         Links links;
         for (int position = 1, count = applicability.RelationCount(); position <= count; ++position) {
             const SemanticRelation relation = applicability.Relation(position);
-            links.Add(RoleIdOf(op, relation), relation);
+            links.Add(RoleIdOf(op, relation), relation.target, relation.data->GetPosition());
         }
         SortByPosition({&links.models, &links.criteria, &links.impacting});
         AnticipateChanges(op, links.impacting);
@@ -399,19 +426,19 @@ HRESULT ZAVCfgExpressionsMapVisitor::CreateEffectivityData(const ZAVPLMID& id, c
     return Traced(s_trace, kSignature, StatusLine::Omitted, [&](const Operation& op) {
         const PLMCfgInGuid key = KeyOf(op, id);
         const Record effectivity(op, kEffectivityWording, record);
-        const Attributes attributes = effectivity.ReadAttributes();
-        if (Context().GetEEObject(key) == nullptr) {
-            op.Check(Context().AddInheritedEff(std::make_unique<PLMCfgEeBasicEff>("TEMPORARY NAME", key)),
-                     "ERROR: AddInheritedEff FAILED.");
-        }
+        // The placeholder needs no attribute: the reader is opened for the data only.
         if (!processCriteria) {
+            AddPlaceholder(op, key);
             return LeaveCriteria(op);
         }
+        const Attributes attributes = effectivity.ReadAttributes();
+        PLMCfgInObject& placeholder = AddPlaceholder(op, key);
 
         DataAssembly data(op, m_cacheImpl);
-        data.SetBytes(*ExpressionOf(op, attributes, kNull), kNull);
-        Links links = ReadEffectivityLinks(op, key, effectivity);
+        data.SetBytes(std::move(*ExpressionOf(op, attributes, kNull)), kNull);
+        Links& links = ReadEffectivityLinks(op, key, placeholder, effectivity);
         SortByPosition({&links.models, &links.criteria, &links.impacting, &links.inherited, &links.inheritedModels});
+        data.Reserve(links);
         data.Resolve(links.models, &Data::addCriteriaEeModel, "ERROR: pInObject is a NULL pointer");
         data.Resolve(links.criteria, &Data::addExprCriteria, "ERROR: pEEObject is a NULL pointer", LinkLine::Target);
         data.Resolve(links.impacting, &Data::addExprImpactingCriteria, "ERROR: GetEEObject FAILED.", LinkLine::Target);
@@ -423,24 +450,40 @@ HRESULT ZAVCfgExpressionsMapVisitor::CreateEffectivityData(const ZAVPLMID& id, c
     });
 }
 
-ZAVCfgExpressionsMapVisitor::Links ZAVCfgExpressionsMapVisitor::ReadEffectivityLinks(const Operation& op,
-                                                                                     const PLMCfgInGuid& key,
-                                                                                     const Record& effectivity)
+PLMCfgInObject& ZAVCfgExpressionsMapVisitor::AddPlaceholder(const Operation& op, const PLMCfgInGuid& key)
 {
-    const int count = effectivity.RelationCount();
+    PLMCfgInObject* object = Context().GetEEObject(key);
+    if (object == nullptr) {
+        op.Check(Context().AddInheritedEff(std::make_unique<PLMCfgEeBasicEff>("TEMPORARY NAME", key)),
+                 "ERROR: AddInheritedEff FAILED.");
+        object = Context().GetEEObject(key);
+        op.Require(object, "ERROR: pEff is a NULL pointer");
+    }
+    return *object;
+}
+
+ZAVCfgExpressionsMapVisitor::Links& ZAVCfgExpressionsMapVisitor::ReadEffectivityLinks(const Operation& op,
+                                                                                      const PLMCfgInGuid& key,
+                                                                                      PLMCfgInObject& placeholder,
+                                                                                      const Record& effectivity)
+{
+    // The relations are read in place: the list points into the record, and keeps its storage from one to the next.
+    m_relations.RemoveAll(ZAVCollec::KeepStorage);
+    op.Check(effectivity->GetSRList(m_relations), "ERROR: GetSRList FAILED.");
     op.Info("retrieving dependencies");
-    Links links;
+    Links& links = m_effectivityLinks;
+    links.Clear();
     PLMCfgInGuid instanceKey;
     bool isAnyOutOfSync = false;
-    for (int position = 1; position <= count; ++position) {
-        const SemanticRelation relation = effectivity.Relation(position);
-        op.Value("(*pDdependencyPLMID)", relation.target);
-        const ZAVUnicodeString role = RoleIdOf(op, relation);
+    for (const ZAVPLMSemanticRelation* relation : m_relations) {
+        op.Require(relation, kEffectivityWording.relationNull);
+        op.Value("(*pDdependencyPLMID)", relation->target);
+        const std::string_view role = relation->role;
         if (role == SR_Role_FilterableObject) {
-            instanceKey = TieToInstance(op, key, relation.target);
+            instanceKey = TieToInstance(op, key, placeholder, relation->target);
         } else {
-            isAnyOutOfSync |= IsOutOfSync(op, role, relation);
-            links.Add(role, relation);
+            isAnyOutOfSync |= IsOutOfSync(op, role, *relation);
+            links.Add(role, relation->target, relation->position);
         }
     }
     m_cacheImpl.m_mapInstance2SyncFlag.Put(instanceKey, isAnyOutOfSync ? 1 : 0);
@@ -448,7 +491,7 @@ ZAVCfgExpressionsMapVisitor::Links ZAVCfgExpressionsMapVisitor::ReadEffectivityL
 }
 
 PLMCfgInGuid ZAVCfgExpressionsMapVisitor::TieToInstance(const Operation& op, const PLMCfgInGuid& key,
-                                                        const ZAVPLMID& instance)
+                                                        PLMCfgInObject& placeholder, const ZAVPLMID& instance)
 {
     constexpr auto kNameNull = "ERROR: pAttrAccess_instance is a NULL pointer";
     op.Info("Instance");
@@ -465,6 +508,8 @@ PLMCfgInGuid ZAVCfgExpressionsMapVisitor::TieToInstance(const Operation& op, con
 
     const ZAVUnicodeString name = record.ReadAttributes(kNameNull).Text(A_PLM_ExternalID, kNameNull);
     op.Value("(*pTemp)", name);
-    EvaluatorObject<PLMCfgEeBasicEff>(op, key, "ERROR: pEff is a NULL pointer").setName(CoreText(name));
+    auto* effectivity = platform::Cast<PLMCfgEeBasicEff>(&placeholder);
+    op.Require(effectivity, "ERROR: pEff is a NULL pointer");
+    effectivity->setName(CoreText(name));
     return instanceKey;
 }

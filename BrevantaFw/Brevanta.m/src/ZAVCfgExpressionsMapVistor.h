@@ -16,9 +16,26 @@ public:
     {}
 
 private:
-    struct Links;
+    /// The links of one effectivity, applicability or change action, by role.
+    struct Links {
+        /// Passes over a relation of any other role.
+        void Add(std::string_view role, const ZAVPLMID& target, unsigned position);
+        /// Keeps the storage, for the next record.
+        void Clear();
+
+        ZAVListPtrZAVCfgSRLinkData models;
+        ZAVListPtrZAVCfgSRLinkData criteria;
+        ZAVListPtrZAVCfgSRLinkData impacting;
+        ZAVListPtrZAVCfgSRLinkData inherited;
+        ZAVListPtrZAVCfgSRLinkData inheritedModels;
+    };
+
+    /// What the passes make of a record, which its type alone decides.
+    enum class Kind { Applicability, Effectivity, ChangeAction, Other };
 
     ZAVBehaviour VisitImpl(const ZAVPLMID& id, const ZAVIPLMRecordRead& record) override;
+    /// Asks the dictionary once for each type that the walk meets.
+    Kind KindOf(const support::Operation& op, const ZAVPLMID& id);
 
     // Each makes the object that stands for the record in other expressions, unless it exists. With processCriteria
     // it makes the record's compiled data too; without, it gives S_FALSE.
@@ -33,12 +50,20 @@ private:
     /// Makes the references of those changes that the walk has not come to yet.
     void AnticipateChanges(const support::Operation& op, const ZAVListPtrZAVCfgSRLinkData& changes);
 
-    /// Also ties the effectivity to its instance.
-    Links ReadEffectivityLinks(const support::Operation& op, const PLMCfgInGuid& key,
-                               const support::Record& effectivity);
+    /// The effectivity's object in the context, which the fifth pass names after its instance.
+    PLMCfgInObject& AddPlaceholder(const support::Operation& op, const PLMCfgInGuid& key);
+    /// Also ties the effectivity to its instance. The links hold until the next effectivity.
+    Links& ReadEffectivityLinks(const support::Operation& op, const PLMCfgInGuid& key, PLMCfgInObject& placeholder,
+                                const support::Record& effectivity);
     /// Gives the instance's key.
-    PLMCfgInGuid TieToInstance(const support::Operation& op, const PLMCfgInGuid& key, const ZAVPLMID& instance);
+    PLMCfgInGuid TieToInstance(const support::Operation& op, const PLMCfgInGuid& key, PLMCfgInObject& placeholder,
+                               const ZAVPLMID& instance);
 
     bool m_processExpressionsCriteria;
     const ZAVCfgExpressionCacheImpl::KeyListMap* m_mapOwner2AttachedModels;
+
+    platform::HashMap<const platform::TypeInfo*, Kind> m_kinds;
+    // Kept from one effectivity to the next, with their storage.
+    ZAVListPtrZAVPLMSemanticRelation m_relations;
+    Links m_effectivityLinks;
 };

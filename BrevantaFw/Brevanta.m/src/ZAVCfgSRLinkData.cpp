@@ -35,11 +35,20 @@ void ZAVListPtrZAVCfgSRLinkData::Append(const ZAVPLMID& target, double position)
 
 void ZAVListPtrZAVCfgSRLinkData::Sort()
 {
-    const auto precedes = [](const ZAVCfgSRLinkData& first, const ZAVCfgSRLinkData& second) {
-        return ZAVCfgSRLinkData::AscendingSRPositionOrderCompare(&first, &second) < 0;
+    const auto sort = [&](auto precedes) {
+        // Most records list their links in order, and a stable sort allocates.
+        if (!std::is_sorted(m_links.begin(), m_links.end(), precedes)) {
+            std::stable_sort(m_links.begin(), m_links.end(), precedes);
+        }
     };
-    // Most records list their links in order, and a stable sort allocates.
-    if (!std::is_sorted(m_links.begin(), m_links.end(), precedes)) {
-        std::stable_sort(m_links.begin(), m_links.end(), precedes);
+    // The comparison traces each step; without tracing, the same order is had from the positions alone.
+    if (s_trace.IsActivated() != 0) {
+        sort([](const ZAVCfgSRLinkData& first, const ZAVCfgSRLinkData& second) {
+            return ZAVCfgSRLinkData::AscendingSRPositionOrderCompare(&first, &second) < 0;
+        });
+    } else {
+        sort([](const ZAVCfgSRLinkData& first, const ZAVCfgSRLinkData& second) {
+            return second.m_position > first.m_position;
+        });
     }
 }

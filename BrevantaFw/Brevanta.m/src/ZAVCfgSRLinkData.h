@@ -20,6 +20,8 @@ public:
 class ZAVListPtrZAVCfgSRLinkData {
 public:
     void Append(const ZAVPLMID& target, double position);
+    /// Keeps the storage.
+    void Clear() { m_links.clear(); }
     /// By ascending position. Links of equal position keep their order.
     void Sort();
 

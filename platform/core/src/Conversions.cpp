@@ -19,6 +19,13 @@ std::unique_ptr<PLMCfgBioBuffer> ZAVCfgTypesConversionServices::ConvertBinary(co
     return std::unique_ptr<PLMCfgBioBuffer>(buffer);
 }
 
+std::unique_ptr<PLMCfgBioBuffer> ZAVCfgTypesConversionServices::ConvertBinary(ZAVBinary&& binary)
+{
+    PLMCfgBioBuffer* buffer = nullptr;
+    platform::HandOut<PLMCfgBioBuffer>(buffer, "ConvertBinary", binary.TakeBytes());
+    return std::unique_ptr<PLMCfgBioBuffer>(buffer);
+}
+
 ZAVBinary ZAVCfgTypesConversionServices::ConvertBinary(const PLMCfgBioBufferOut& buffer)
 {
     return ZAVBinary(std::string(buffer.Bytes()));

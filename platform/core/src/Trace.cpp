@@ -12,9 +12,10 @@
 #include <mutex>
 #include <utility>
 
+std::atomic<bool> platform::g_tracing = ZAVGetEnv("BREVANTA_TRACE") != nullptr;
+
 namespace {
 
-std::atomic<bool> s_tracing = ZAVGetEnv("BREVANTA_TRACE") != nullptr;
 constinit std::atomic<unsigned> s_timesTurnedOff = 0;
 constinit std::mutex s_sinkMutex;
 constinit platform::TraceSink* s_sink = nullptr;
@@ -87,12 +88,7 @@ bool platform::SetTracing(bool on)
     if (!on) {
         ++s_timesTurnedOff;
     }
-    return s_tracing.exchange(on);
-}
-
-unsigned char PLMCfgInTraceClass::IsActivated() const
-{
-    return s_tracing.load(std::memory_order_relaxed);
+    return g_tracing.exchange(on);
 }
 
 void PLMCfgInTraceClass::SetMethod(const char* signature)
