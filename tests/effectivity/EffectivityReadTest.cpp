@@ -360,6 +360,9 @@ TEST_F(Effectivity, TheDeepestChainIsReadOnASmallThreadAndTheNextRefused)
         EXPECT_EQ(reading.Outline(),
                   "Inherited " + std::string(repository.NameOf(chain[kDeepestChain - 1].instance).View()));
         EXPECT_EQ(Reading(*cache, chain.back().instance).status, E_FAIL);
+        const Reading substituted(*cache, deepest.instance, {.mode = kSubstitute});
+        EXPECT_EQ(substituted.status, S_OK);
+        EXPECT_EQ(substituted.Outline(), "Steel");
     });
     EXPECT_THAT(trace.Errors(), Contains(StartsWith("ERROR: chain of inherited effectivities too deep")));
 }

@@ -23,9 +23,15 @@ const Tolerances kAbsentDescriptions = {
     {"GetStringValue(revision)", "a product state or a plan may lack a revision: it is described without"},
 };
 
-Tolerances MissingAnd(Tolerances more)
+Tolerances WithOptionalTypes(Tolerances more)
 {
     more.insert(more.end(), kOptionalTypes.begin(), kOptionalTypes.end());
+    return more;
+}
+
+Tolerances MissingAnd(Tolerances more)
+{
+    more = WithOptionalTypes(std::move(more));
     more.insert(more.end(), kAbsentDescriptions.begin(), kAbsentDescriptions.end());
     return more;
 }
@@ -84,7 +90,7 @@ const SweepRow kRows[] = {
              return FetchAndRead(trial, {line.assembly.dynamo, line.assembly.discBrake}, false);
          },
      .answer = "And(Inherited Headlamp.1, Unit 1..500)",
-     .toleratedNulls = MissingAnd(
+     .toleratedNulls = WithOptionalTypes(
          {{"GetStringValue(MasterExpression)", "a change action without its text has no expression, and is not read"}}),
      .mayAnswerEFail = true},
     {.name = "FetchEffectivityDataWithDescription",

@@ -126,12 +126,12 @@ ZAVPLMIDHashTableVisitor::ZAVBehaviour ZAVCfgCriteriaMapVisitor::VisitImpl(const
         op.Flag("m_withDescription", m_withDescription);
         op.Value("iPLMID", id);
         op.Check(m_rc, "ERROR: an error already detected, quit Visitor... ");
+        const PLMCfgInGuid key = KeyOf(op, id);
         const ZAVPLMType& type = TypeOf(op, kVisitWording, id);
         // Most records are of no kind that this pass makes, and only the trace or a description would tell of them.
         if (!m_withDescription && !op.Tracing() && !Makes(type)) {
             return S_OK;
         }
-        const PLMCfgInGuid key = KeyOf(op, id);
 
         // Descriptions come first: a series value exists as soon as its relation has been met.
         bool isConsumed = m_withDescription && Describe(op, type, id, record);

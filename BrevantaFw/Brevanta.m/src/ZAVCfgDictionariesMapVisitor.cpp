@@ -52,20 +52,16 @@ ZAVPLMIDHashTableVisitor::ZAVBehaviour ZAVCfgDictionariesMapVisitor::VisitImpl(c
 
 bool ZAVCfgDictionariesMapVisitor::Dispatch(const Operation& op, const ZAVPLMID& id, const Record& record)
 {
-    // Most records are of none of the kinds that this pass reads, and only a model needs the key and the check. While
-    // tracing, every record is checked, so that the trace tells of each.
+    const PLMCfgInGuid key = KeyOf(op, id);
+    if (m_cacheImpl.m_mapGuid2Object.ContainsKey(key)) {
+        op.Info("EE dictinary is already created");
+        return false;
+    }
     const ZAVPLMType& type = TypeOf(op, kWording, id);
     op.Require(m_pModelPLMType, "ERROR: No Model PLMtype");
-    const bool isModel = Inherits(type, m_pModelPLMType);
-    if (isModel || op.Tracing()) {
-        if (m_cacheImpl.m_mapGuid2Object.ContainsKey(KeyOf(op, id))) {
-            op.Info("EE dictinary is already created");
-            return false;
-        }
-    }
 
-    if (isModel) {
-        CreateModel(op, KeyOf(op, id), record);
+    if (Inherits(type, m_pModelPLMType)) {
+        CreateModel(op, key, record);
     } else if (Inherits(type, m_pRelSeriesMasterPLMType)) {
         const auto [master, model] = EndsOf(op, record);
         m_mapSeriesMaster.Put(master.key, model.key);

@@ -243,13 +243,13 @@ ZAVPLMIDHashTableVisitor::ZAVBehaviour ZAVCfgExpressionsMapVisitor::VisitImpl(co
     return Conclude(Traced(s_trace, kSignature, StatusLine::Omitted, [&](const Operation& op) {
         op.Value("iPLMID", id);
         op.Check(m_rc, "ERROR: an error already detected, quit Visitor... ");
+        if (m_cacheImpl.m_mapGuid2Object.ContainsKey(KeyOf(op, id))) {
+            op.Info("EE element is already created");
+            return S_OK;
+        }
         const Kind kind = KindOf(op, id);
         // Only the trace tells of a record of another kind.
         if (kind == Kind::Other && !op.Tracing()) {
-            return S_OK;
-        }
-        if (m_cacheImpl.m_mapGuid2Object.ContainsKey(KeyOf(op, id))) {
-            op.Info("EE element is already created");
             return S_OK;
         }
         if (kind == Kind::Applicability) {
