@@ -16,8 +16,8 @@ void BothDepths(benchmark::internal::Benchmark* benchmark)
     benchmark->Arg(250)->Arg(1000)->Unit(benchmark::kMicrosecond);
 }
 
-/// An And and an Or by turns, `depth` deep, each over the one below and an option of its own, which the And names
-/// twice. The deepest option may be left out.
+/// An And and an Or by turns over `depth` options, one a level, each over the one below and an option of its own, which
+/// the And names twice. The deepest option may be left out.
 struct AlternatingChain {
     explicit AlternatingChain(int depth)
     {

@@ -215,6 +215,30 @@ TEST_F(TruthTable, DevelopFindsASmallNormalFormHoweverItIsNested)
     }
 }
 
+TEST_F(TruthTable, DevelopFindsAFalseNormalFormThroughANodeOfAMillionTermsThatTwoBranchesShare)
+{
+    // X, a product of six sums of ten options, has a million terms; each branch denies the options of one sum.
+    std::vector<Expression> sums;
+    Expression product = True();
+    for (int sum = 0; sum < 6; ++sum) {
+        Expression options = False();
+        for (int option = 0; option < 10; ++option) {
+            options = std::move(options) || MultipleOption(extras, NewId());
+        }
+        product = std::move(product) && Expression(options);
+        sums.push_back(std::move(options));
+    }
+    Formula formula;
+    const Formula::Id shared = formula.Import(product.formula);
+    const Formula::Id branches[] = {formula.Add(Op::And, std::vector{shared, formula.Import((!sums[0]).formula)}),
+                                    formula.Add(Op::And, std::vector{shared, formula.Import((!sums[1]).formula)})};
+    formula.SetRoot(formula.Add(Op::Or, branches));
+
+    PLMCfgEeEffectivityExpression developed(formula);
+    ASSERT_EQ(developed.develop(), S_OK);
+    EXPECT_EQ(TermCount(developed.getGlobalCriteria()), 0U);
+}
+
 TEST_F(TruthTable, DevelopRefusesANormalFormPastItsLimitAndChangesNothing)
 {
     // A product of two sums has a term for each pair, and no term lies within another.

@@ -568,9 +568,11 @@ std::optional<Terms> Developer::Run()
     }
     for (Literal literal = 0; literal < uses.size(); ++literal) {
         if (uses[literal] > 1 && IsJunction(literal) && literal != root) {
-            std::optional<Terms> form = Search(*this, literal, SIZE_MAX).Run();
+            // A node whose own form is large may still be small where it is used: the search from the root then
+            // takes it in at each use, under what that use already holds.
+            std::optional<Terms> form = Search(*this, literal, kMaxTerms).Run();
             if (!form) {
-                return std::nullopt;
+                continue;
             }
             m_formOf.Insert(literal, static_cast<std::uint32_t>(m_forms.size()));
             m_forms.push_back(std::move(*form));
