@@ -2,7 +2,7 @@
 
 JOBS ?= $(shell nproc)
 
-PACKAGES := g++ cmake ninja-build libpugixml-dev
+PACKAGES := g++ cmake ninja-build libpugixml-dev libcadical-dev
 PACKAGES_release :=
 PACKAGES_debug := libgtest-dev libgmock-dev
 PACKAGES_asan := $(PACKAGES_debug)

@@ -10,8 +10,7 @@
 /// that the view keeps is a condition of its own. Any thread may call.
 ///
 /// `results` is emptied and gets one flag for each of the others, or none after a failure:
-/// E_UNABLE_TO_READ_COMPILED_FORM for a damaged form, E_INVALIDARG for an unknown view, E_FAIL for forms too intricate
-/// to decide.
+/// E_UNABLE_TO_READ_COMPILED_FORM for a damaged form, E_INVALIDARG for an unknown view.
 class ZAVCfgExpressionComparisonServices {
 public:
     static HRESULT IsEqual(const ZAVBinary& reference, const ZAVListValZAVBinary& others,

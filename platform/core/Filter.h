@@ -103,8 +103,8 @@ public:
     /// rule's criterion and admits that criterion; what it selects is added, as an alternative, to the child's.
     ///
     /// Further down, a model in which nothing is selected is passed over; on the first level it is E_INVALIDARG, as is
-    /// a filter without that domain. E_UNABLE_TO_READ_COMPILED_FORM for a damaged binary, E_FAIL for a selection too
-    /// intricate to decide; the filter may then be partly completed.
+    /// a filter without that domain. E_UNABLE_TO_READ_COMPILED_FORM for a damaged binary;
+    /// the filter may then be partly completed.
     static HRESULT prepareFilterForContext(PLMCfgFltFilter& filter, const PLMCfgInListVal<PLMCfgInGuid>& models,
                                            const PLMCfgCompositionMatrices& matrices, bool isFirstLevel);
 };

@@ -364,21 +364,32 @@ TEST_F(Comparisons, EachSideIsTakenInItsView)
     EXPECT_THAT(results, testing::ElementsAre(1));
 }
 
-TEST_F(Comparisons, WhatIsTooIntricateFailsWithoutAnAnswer)
+TEST_F(Comparisons, NoneIsTooIntricateToDecide)
 {
-    // With all the first options met before all the second, the pairs need a decision for each subset.
+    // Orders of variables that make a decision diagram grow as 2^n: each first option is met before all the second.
     Expression firsts = False();
     Expression pairs = False();
+    Expression clauses = True();
     for (int pair = 0; pair < 40; ++pair) {
         const Expression first = MultipleOption(extras, NewId());
+        const Expression second = MultipleOption(extras, NewId());
         firsts = std::move(firsts) || first;
-        pairs = std::move(pairs) || (first && MultipleOption(extras, NewId()));
+        pairs = std::move(pairs) || (first && second);
+        clauses = std::move(clauses) && (first || !second);
     }
-    ZAVListValZAVBoolean results = {1};
-    EXPECT_EQ(Comparison::IsIncluding(CompileEffectivity(firsts), {{}, CompileEffectivity(pairs)}, View::Source,
+    const ZAVBinary clausesForm = CompileEffectivity(clauses);
+    const ZAVBinary pairsForm = CompileEffectivity(pairs);
+    ZAVListValZAVBoolean results = {0};
+    ASSERT_EQ(Comparison::IsEqual(clausesForm, {clausesForm, pairsForm}, View::Source, View::Source, results), S_OK);
+    EXPECT_THAT(results, testing::ElementsAre(1, 0));
+    ASSERT_EQ(Comparison::IsIncluding(CompileEffectivity(firsts), {{}, pairsForm, clausesForm}, View::Source,
                                       View::Source, results),
-              E_FAIL);
-    EXPECT_TRUE(results.IsEmpty());
+              S_OK);
+    EXPECT_THAT(results, testing::ElementsAre(0, 1, 0));
+    ASSERT_EQ(Comparison::IsIntersect(clausesForm, {pairsForm, CompileEffectivity(!clauses)}, View::Source,
+                                      View::Source, results),
+              S_OK);
+    EXPECT_THAT(results, testing::ElementsAre(1, 0));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "core/src/Codec.h"
 #include "core/src/FilterForms.h"
-#include "core/src/Meanings.h"
+#include "core/src/Circuit.h"
 #include "core/src/Series.h"
 #include "core/src/Transformations.h"
 
@@ -329,13 +329,12 @@ bool FilterReader::SelectsExactly(const ZAVPLMID& model, const Expression& expre
     if (dnf == nullptr) {
         return false;
     }
-    Meanings meanings;
-    const Meanings::Id wanted = meanings.Of(SelfContained(expression));
-    std::vector<Meanings::Id> terms = {Meanings::kFalse};
+    Circuit circuit;
+    std::vector<Circuit::Literal> terms;
     for (std::size_t term = 0; term < dnf->Size(); ++term) {
-        terms.push_back(meanings.Of((*dnf)[term]));
+        terms.push_back(circuit.Of((*dnf)[term]));
     }
-    return wanted != Meanings::kUnknown && wanted == meanings.Join(Op::Or, std::move(terms));
+    return circuit.AreEqual(circuit.Of(SelfContained(expression)), circuit.Or(terms));
 }
 
 } // namespace platform::authoring

@@ -1,26 +1,34 @@
 #include "core/Comparison.h"
 
 #include "core/src/Codec.h"
-#include "core/src/Meanings.h"
+#include "core/src/Circuit.h"
 #include "core/src/Transformations.h"
 #include "system/src/Checkpoint.h"
 
 using platform::Formula;
-using platform::Meanings;
+using platform::Circuit;
 
 namespace {
 
+using Literal = Circuit::Literal;
+
 struct Test {
     const char* name;
-    bool (*holds)(Meanings::Id reference, Meanings::Id other, Meanings::Id both);
+    bool (*holds)(Circuit& circuit, Literal reference, Literal other);
 };
 
 constexpr Test kEqual = {"ZAVCfgExpressionComparisonServices::IsEqual",
-                         [](auto reference, auto other, auto) { return reference == other; }};
+                         [](Circuit& circuit, Literal reference, Literal other) {
+                             return circuit.AreEqual(reference, other);
+                         }};
 constexpr Test kIntersect = {"ZAVCfgExpressionComparisonServices::IsIntersect",
-                             [](auto, auto, auto both) { return both != Meanings::kFalse; }};
+                             [](Circuit& circuit, Literal reference, Literal other) {
+                                 return circuit.CanHold(std::array{reference, other});
+                             }};
 constexpr Test kIncluding = {"ZAVCfgExpressionComparisonServices::IsIncluding",
-                             [](auto, auto other, auto both) { return both == other; }};
+                             [](Circuit& circuit, Literal reference, Literal other) {
+                                 return circuit.Implies(other, reference);
+                             }};
 
 HRESULT ReadInView(const ZAVBinary& form, PLMCfgExpressionView view, Formula& formula)
 {
@@ -39,22 +47,15 @@ HRESULT Compare(const Test& test, const ZAVBinary& reference, const ZAVListValZA
     if (const HRESULT status = ReadInView(reference, referenceView, formula); FAILED(status)) {
         return status;
     }
-    Meanings ofReference;
-    const Meanings::Id referenceMeaning = ofReference.Of(formula);
+    Circuit circuit;
+    const Literal referenceLiteral = circuit.Of(formula);
 
     ZAVListValZAVBoolean answers;
     for (const ZAVBinary& other : others) {
         if (const HRESULT status = ReadInView(other, othersView, formula); FAILED(status)) {
             return status;
         }
-        // Each starts from the reference alone, so that no answer depends on the forms before it.
-        Meanings meanings = ofReference;
-        const Meanings::Id otherMeaning = meanings.Of(formula);
-        const Meanings::Id both = meanings.Join(Formula::Op::And, referenceMeaning, otherMeaning);
-        if (std::max({referenceMeaning, otherMeaning, both}) == Meanings::kUnknown) {
-            return E_FAIL;
-        }
-        answers.Append(test.holds(referenceMeaning, otherMeaning, both));
+        answers.Append(test.holds(circuit, referenceLiteral, circuit.Of(formula)));
     }
     results = std::move(answers);
     return S_OK;

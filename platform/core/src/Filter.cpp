@@ -3,13 +3,13 @@
 #include "core/Conversions.h"
 #include "core/src/Codec.h"
 #include "core/src/FilterForms.h"
-#include "core/src/Meanings.h"
+#include "core/src/Circuit.h"
 #include "system/src/Checkpoint.h"
 
 using platform::Checkpoint;
 using platform::CompositionRule;
 using platform::Formula;
-using platform::Meanings;
+using platform::Circuit;
 using platform::Variable;
 
 PLMCFG_DEFINE_TYPE(PLMCfgFltFilter, PLMCfgInObject)
@@ -25,33 +25,31 @@ public:
     Selection(const PLMCfgEeDnf& dnf, std::size_t firstTerm)
     {
         for (std::size_t term = firstTerm; term < dnf.Size(); ++term) {
-            const Meanings::Id meaning = m_meanings.Of(dnf[term]);
+            const Circuit::Literal literal = m_circuit.Of(dnf[term]);
             for (const auto& [criterion, isNegated] : dnf[term]) {
                 if (!isNegated) {
-                    m_termsNaming[Variable(criterion)].push_back(meaning);
+                    m_termsNaming[Variable(criterion)].push_back(literal);
                 }
             }
         }
     }
 
-    /// Nothing when it is too intricate to decide.
-    std::optional<bool> Selects(const platform::Criterion& criterion)
+    bool Selects(const platform::Criterion& criterion)
     {
-        std::vector<Meanings::Id>* terms = m_termsNaming.Find(Variable(criterion));
+        std::vector<Circuit::Literal>* terms = m_termsNaming.Find(Variable(criterion));
         if (terms == nullptr) {
             return false;
         }
         if (terms->size() > 1) {
-            *terms = {m_meanings.Join(Formula::Op::Or, *terms)};
+            *terms = {m_circuit.Or(*terms)};
         }
-        const Meanings::Id both = m_meanings.Join(Formula::Op::And, terms->front(), m_meanings.Of(criterion));
-        return both != Meanings::kUnknown ? std::optional(both != Meanings::kFalse) : std::nullopt;
+        return m_circuit.CanHold(std::array{terms->front(), m_circuit.Of(criterion)});
     }
 
 private:
-    Meanings m_meanings;
+    Circuit m_circuit;
     /// For each variable, the terms that name it without negation; joined into one when first asked for.
-    platform::HashMap<Variable, std::vector<Meanings::Id>, Variable::Hash> m_termsNaming;
+    platform::HashMap<Variable, std::vector<Circuit::Literal>, Variable::Hash> m_termsNaming;
 };
 
 void Select(const CompositionRule& rule, ModelCriteria& criteria)
@@ -79,11 +77,7 @@ HRESULT Compose(const PLMCfgEeDnf& selected, const PLMCfgInListVal<PLMCfgInStrin
         Selection selection(selected, termsSeen);
         termsSeen = selected.Size();
         for (const CompositionRule& rule : rules) {
-            const std::optional<bool> fires = selection.Selects(rule.parent);
-            if (!fires) {
-                return E_FAIL;
-            }
-            if (*fires) {
+            if (selection.Selects(rule.parent)) {
                 Select(rule, criteria);
             }
         }

@@ -1,0 +1,337 @@
+#include "core/src/Circuit.h"
+
+#include <algorithm>
+#include <cadical.hpp>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+using Kind = Criterion::Kind;
+using Op = Formula::Op;
+using Literal = Circuit::Literal;
+
+constexpr std::uint32_t kNoLine = UINT32_MAX;
+constexpr int kSatisfiable = 10;
+
+std::uint32_t GateOf(Literal literal)
+{
+    return literal / 2;
+}
+
+/// The solver's number for the literal: gates are numbered from 1, and a negative number is negated.
+int SolverLiteral(Literal literal)
+{
+    const auto variable = static_cast<int>(GateOf(literal)) + 1;
+    return literal % 2 != 0 ? -variable : variable;
+}
+
+} // namespace
+
+Variable::Variable(const Criterion& criterion)
+    : kind(criterion.kind), isTree(criterion.isTree),
+      scope(criterion.HasGroup() ? criterion.group.key : criterion.model.key),
+      subject(kind == Kind::SingleOption ? PLMCfgInGuid() : criterion.subject.key)
+{}
+
+Circuit::Circuit() : m_gates{{.first = 0, .count = 0, .line = kNoLine, .samples = {}}} {}
+
+Circuit::~Circuit() = default;
+
+std::vector<Circuit::Place> Circuit::BordersOf(const Criterion& criterion)
+{
+    if (criterion.kind == Kind::SingleOption) {
+        std::array<std::int64_t, 2> halves{};
+        std::memcpy(halves.data(), criterion.subject.key.getArray().data(), sizeof halves);
+        return {{halves[0], halves[1], 0}, {halves[0], halves[1], 1}};
+    }
+    if (!criterion.IsRange()) {
+        return {Place{1}};
+    }
+    const Place& from = criterion.from.index.Levels();
+    const Place& to = criterion.to.index.Levels();
+    if (criterion.isTree && !(from.empty() && to.empty())) {
+        return TreeBorders(from, to);
+    }
+    if (to.empty() || to.front() == INT64_MAX) {
+        return {from};
+    }
+    return from <= to ? std::vector{from, Place{to.front() + 1}} : std::vector<Place>();
+}
+
+/// A tree is laid on the line branch by branch: first the values of a branch, then the branches that leave from them.
+std::vector<Circuit::Place> Circuit::TreeBorders(const Place& from, const Place& to)
+{
+    constexpr std::int64_t kOwnValues = -1;
+    const auto onBranch = [](const Place& index, std::size_t level, std::initializer_list<std::int64_t> rest) {
+        Place place(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(level));
+        place.insert(place.end(), rest);
+        return place;
+    };
+    const std::size_t first = from.empty() ? 0 : from.size() - 1;
+    if (to.empty()) {
+        return {onBranch(from, first, {kOwnValues, from.back()}), onBranch(from, first, {kOwnValues, INT64_MAX}), from,
+                onBranch(from, first, {INT64_MAX})};
+    }
+    std::vector<Place> borders;
+    const bool leadsThere = from.empty() || (from.size() <= to.size() && from.back() <= to[first] &&
+                                             std::equal(from.begin(), from.end() - 1, to.begin()));
+    for (std::size_t level = first; leadsThere && level < to.size(); ++level) {
+        borders.push_back(level < from.size() ? onBranch(to, level, {kOwnValues, from.back()})
+                                              : onBranch(to, level, {}));
+        borders.push_back(onBranch(to, level, {kOwnValues, to[level] + 1}));
+    }
+    return borders;
+}
+
+std::uint64_t Circuit::Random()
+{
+    m_random ^= m_random << 13;
+    m_random ^= m_random >> 7;
+    m_random ^= m_random << 17;
+    return m_random;
+}
+
+Circuit::Samples Circuit::SamplesOf(Literal literal) const
+{
+    Samples samples = m_gates[GateOf(literal)].samples;
+    if (literal % 2 != 0) {
+        for (std::uint64_t& word : samples) {
+            word = ~word;
+        }
+    }
+    return samples;
+}
+
+std::span<const Literal> Circuit::OperandsOf(std::uint32_t gate) const
+{
+    return std::span<const Literal>(m_operands).subspan(m_gates[gate].first, m_gates[gate].count);
+}
+
+Literal Circuit::AtOrPast(std::uint32_t line, const Place& place)
+{
+    if (place.empty()) {
+        return kTrue;
+    }
+    std::map<Place, std::uint32_t>& inputs = m_lines[line];
+    const auto after = inputs.lower_bound(place);
+    if (after != inputs.end() && after->first == place) {
+        return 2 * after->second;
+    }
+    // A sample whose value lies between the neighbours lies before or past the new place at random.
+    Samples samples{};
+    for (std::size_t word = 0; word < kWords; ++word) {
+        const std::uint64_t past = after == inputs.end() ? 0 : m_gates[after->second].samples[word];
+        const std::uint64_t atOrPastBefore =
+            after == inputs.begin() ? ~std::uint64_t{0} : m_gates[std::prev(after)->second].samples[word];
+        samples[word] = past | (Random() & atOrPastBefore);
+    }
+    const auto gate = static_cast<std::uint32_t>(m_gates.size());
+    m_gates.push_back({.first = 0, .count = 0, .line = line, .samples = samples});
+    const auto at = inputs.emplace_hint(after, place, gate);
+    if (line < m_isLineEncoded.size() && m_isLineEncoded[line]) {
+        m_isEncoded.resize(m_gates.size());
+        m_isEncoded[gate] = true;
+        if (at != inputs.begin()) {
+            AddOrder(gate, std::prev(at)->second);
+        }
+        if (std::next(at) != inputs.end()) {
+            AddOrder(std::next(at)->second, gate);
+        }
+    }
+    return 2 * gate;
+}
+
+Literal Circuit::And(std::span<const Literal> operands)
+{
+    std::vector<Literal> sorted(operands.begin(), operands.end());
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::erase(sorted, kTrue);
+    if (!sorted.empty() && sorted.front() == kFalse) {
+        return kFalse;
+    }
+    for (std::size_t next = 1; next < sorted.size(); ++next) {
+        if (sorted[next] == Not(sorted[next - 1])) {
+            return kFalse;
+        }
+    }
+    if (sorted.size() < 2) {
+        return sorted.empty() ? kTrue : sorted.front();
+    }
+    if (const Literal* known = m_ands.Find(sorted)) {
+        return *known;
+    }
+    Samples samples;
+    samples.fill(~std::uint64_t{0});
+    for (const Literal operand : sorted) {
+        const Samples of = SamplesOf(operand);
+        for (std::size_t word = 0; word < kWords; ++word) {
+            samples[word] &= of[word];
+        }
+    }
+    const auto gate = static_cast<std::uint32_t>(m_gates.size());
+    m_gates.push_back({.first = static_cast<std::uint32_t>(m_operands.size()),
+                       .count = static_cast<std::uint32_t>(sorted.size()),
+                       .line = kNoLine,
+                       .samples = samples});
+    m_operands.insert(m_operands.end(), sorted.begin(), sorted.end());
+    m_ands.Insert(std::move(sorted), 2 * gate);
+    return 2 * gate;
+}
+
+Literal Circuit::Or(std::span<const Literal> operands)
+{
+    std::vector<Literal> negated(operands.begin(), operands.end());
+    for (Literal& operand : negated) {
+        operand = Not(operand);
+    }
+    return Not(And(negated));
+}
+
+Literal Circuit::Of(const Criterion& criterion)
+{
+    if (const Literal* known = m_criteria.Find(criterion)) {
+        return *known;
+    }
+    const std::uint32_t line = m_variables.NumberOf(Variable(criterion));
+    if (line >= m_lines.size()) {
+        m_lines.resize(line + 1);
+    }
+    const std::vector<Place> borders = BordersOf(criterion);
+    std::vector<Literal> stretches;
+    for (std::size_t border = 0; border < borders.size(); border += 2) {
+        const Literal start = AtOrPast(line, borders[border]);
+        stretches.push_back(border + 1 < borders.size() ? And(start, Not(AtOrPast(line, borders[border + 1]))) : start);
+    }
+    const Literal literal = Or(stretches);
+    m_criteria.Insert(criterion, literal);
+    return literal;
+}
+
+Literal Circuit::Of(const PLMCfgEeDnf::Term& term)
+{
+    std::vector<Literal> factors;
+    for (const auto& [criterion, isNegated] : term) {
+        factors.push_back(isNegated ? Not(Of(criterion)) : Of(criterion));
+    }
+    return And(factors);
+}
+
+std::vector<Literal> Circuit::OfEachNode(const Formula& formula)
+{
+    std::vector<Literal> literals(formula.Size());
+    std::vector<Literal> operands;
+    for (Formula::Id node = 0; node < formula.Size(); ++node) {
+        const Op op = formula.OpOf(node);
+        operands.clear();
+        for (const Formula::Id operand : formula.OperandsOf(node)) {
+            operands.push_back(literals[operand]);
+        }
+        switch (op) {
+        case Op::Leaf:
+            literals[node] = Of(formula.CriterionOf(node));
+            break;
+        case Op::Not:
+            literals[node] = Not(operands.front());
+            break;
+        case Op::And:
+            literals[node] = And(operands);
+            break;
+        case Op::Or:
+            literals[node] = Or(operands);
+            break;
+        default:
+            literals[node] = op == Op::True ? kTrue : kFalse;
+        }
+    }
+    return literals;
+}
+
+bool Circuit::CanHold(std::span<const Literal> literals)
+{
+    Samples all;
+    all.fill(~std::uint64_t{0});
+    for (const Literal literal : literals) {
+        const Samples of = SamplesOf(literal);
+        for (std::size_t word = 0; word < kWords; ++word) {
+            all[word] &= of[word];
+        }
+    }
+    if (std::any_of(all.begin(), all.end(), [](std::uint64_t word) { return word != 0; })) {
+        return true;
+    }
+    if (std::find(literals.begin(), literals.end(), kFalse) != literals.end()) {
+        return false;
+    }
+    if (!m_solver) {
+        m_solver = std::make_unique<CaDiCaL::Solver>();
+        m_solver->add(SolverLiteral(kTrue));
+        m_solver->add(0);
+    }
+    for (const Literal literal : literals) {
+        Encode(literal);
+    }
+    for (const Literal literal : literals) {
+        m_solver->assume(SolverLiteral(literal));
+    }
+    return m_solver->solve() == kSatisfiable;
+}
+
+/// Gives the solver the clauses of the gates below the literal that it lacks.
+void Circuit::Encode(Literal literal)
+{
+    m_isEncoded.resize(m_gates.size());
+    m_isEncoded[0] = true;
+    std::vector<std::uint32_t> pending = {GateOf(literal)};
+    while (!pending.empty()) {
+        const std::uint32_t gate = pending.back();
+        pending.pop_back();
+        if (m_isEncoded[gate]) {
+            continue;
+        }
+        if (m_gates[gate].line != kNoLine) {
+            EncodeLine(m_gates[gate].line);
+            continue;
+        }
+        m_isEncoded[gate] = true;
+        // The gate holds exactly when all its operands do.
+        const int output = SolverLiteral(2 * gate);
+        for (const Literal operand : OperandsOf(gate)) {
+            m_solver->add(-output);
+            m_solver->add(SolverLiteral(operand));
+            m_solver->add(0);
+            pending.push_back(GateOf(operand));
+        }
+        m_solver->add(output);
+        for (const Literal operand : OperandsOf(gate)) {
+            m_solver->add(-SolverLiteral(operand));
+        }
+        m_solver->add(0);
+    }
+}
+
+void Circuit::AddOrder(std::uint32_t later, std::uint32_t earlier)
+{
+    m_solver->add(-SolverLiteral(2 * later));
+    m_solver->add(SolverLiteral(2 * earlier));
+    m_solver->add(0);
+}
+
+/// An input is past a place only if it is past the places before it. A line is encoded whole, and an input added to
+/// it later with its neighbours.
+void Circuit::EncodeLine(std::uint32_t line)
+{
+    m_isLineEncoded.resize(m_lines.size());
+    m_isLineEncoded[line] = true;
+    std::uint32_t earlier = UINT32_MAX;
+    for (const auto& [place, input] : m_lines[line]) {
+        m_isEncoded[input] = true;
+        if (earlier != UINT32_MAX) {
+            AddOrder(input, earlier);
+        }
+        earlier = input;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "core/Filter.h"
+#include "core/src/Hashing.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <span>
+
+namespace CaDiCaL {
+class Solver;
+}
+
+namespace platform {
+
+/// What a criterion is about. Criteria of different variables are independent of each other.
+struct Variable {
+    explicit Variable(const Criterion& criterion);
+
+    Criterion::Kind kind;
+    bool isTree;
+    PLMCfgInGuid scope;
+    PLMCfgInGuid subject;
+
+    struct Hash {
+        std::size_t operator()(const Variable& variable) const
+        {
+            return MixHash(variable.scope.Hash(), variable.subject.Hash());
+        }
+    };
+
+    friend bool operator==(const Variable&, const Variable&) = default;
+};
+
+/// Expressions as a graph of And gates with negated edges, and the questions on their meaning, which a SAT solver
+/// decides.
+///
+/// The values of each variable lie on a line, and a criterion holds on stretches of it. An input of the graph stands for
+/// "the value lies at or past this place", for each place at which some criterion begins or ceases to hold; the solver
+/// is told that an input implies the ones of the places before it. Options of a single-selection feature are points on
+/// the feature's line, so that they exclude each other; a multiple-selection option, a change and an inherited
+/// effectivity are variables with two values.
+///
+/// Every gate also carries its value in a number of sample configurations, which settle most questions before the
+/// solver is asked: two gates that differ in a sample are not equal. The graph only grows; one circuit serves one thread.
+class Circuit {
+public:
+    /// A gate and a sign: twice the gate's number, and one more when it is negated.
+    using Literal = std::uint32_t;
+    static constexpr Literal kFalse = 0;
+    static constexpr Literal kTrue = 1;
+    static constexpr Literal Not(Literal literal) { return literal ^ 1U; }
+
+    /// The samples, 64 to a word.
+    static constexpr std::size_t kWords = 4;
+    using Samples = std::array<std::uint64_t, kWords>;
+
+    Circuit();
+    ~Circuit();
+    Circuit(const Circuit&) = delete;
+    Circuit& operator=(const Circuit&) = delete;
+
+    Literal Of(const Criterion& criterion);
+    Literal Of(const PLMCfgEeDnf::Term& term);
+    Literal Of(const Formula& formula) { return OfEachNode(formula).back(); }
+    /// The literal of each node of the formula, the root last.
+    std::vector<Literal> OfEachNode(const Formula& formula);
+
+    Literal And(std::span<const Literal> operands);
+    Literal Or(std::span<const Literal> operands);
+    Literal And(Literal left, Literal right) { return And(std::array{left, right}); }
+    Literal Or(Literal left, Literal right) { return Or(std::array{left, right}); }
+
+    /// Whether all the literals hold in some configuration.
+    bool CanHold(std::span<const Literal> literals);
+    bool CanHold(Literal literal) { return CanHold({&literal, 1}); }
+    bool Implies(Literal from, Literal to) { return !CanHold(std::array{from, Not(to)}); }
+    bool AreEqual(Literal left, Literal right) { return left == right || (Implies(left, right) && Implies(right, left)); }
+
+    /// The literal's value in each sample.
+    Samples SamplesOf(Literal literal) const;
+
+    /// A place on a variable's line; places are in lexicographic order, and the empty one is before every value.
+    using Place = std::vector<std::int64_t>;
+
+    /// The places, in ascending order, at which the criterion begins and ceases to hold, by turns.
+    static std::vector<Place> BordersOf(const Criterion& criterion);
+
+private:
+    static std::vector<Place> TreeBorders(const Place& from, const Place& to);
+
+    struct Gate {
+        std::uint32_t first; ///< of its operands
+        std::uint32_t count; ///< an input has none
+        std::uint32_t line;  ///< of an input
+        Samples samples;
+    };
+
+    /// The input of "at or past the place" on the variable's line, which is true for the line's start.
+    Literal AtOrPast(std::uint32_t line, const Place& place);
+    std::span<const Literal> OperandsOf(std::uint32_t gate) const;
+    void Encode(Literal literal);
+    void EncodeLine(std::uint32_t line);
+    /// Tells the solver that the later input implies the earlier.
+    void AddOrder(std::uint32_t later, std::uint32_t earlier);
+    std::uint64_t Random();
+
+    std::vector<Gate> m_gates;
+    std::vector<Literal> m_operands;
+    HashMap<std::vector<Literal>, Literal, SequenceHash> m_ands;
+    Numbering<Variable, Variable::Hash> m_variables;
+    /// Of each variable, its inputs by their places.
+    std::vector<std::map<Place, std::uint32_t>> m_lines;
+    HashMap<Criterion, Literal> m_criteria;
+    std::uint64_t m_random = 0x9E3779B97F4A7C15ULL;
+
+    std::unique_ptr<CaDiCaL::Solver> m_solver;
+    std::vector<bool> m_isEncoded;
+    std::vector<bool> m_isLineEncoded;
+};
+
+} // namespace platform
