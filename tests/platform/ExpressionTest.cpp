@@ -179,13 +179,25 @@ TEST_F(Expressions, SimplifyFoldsWhatAddsNothing)
 
 TEST_F(Expressions, DevelopRefusesAnExplosionButNotAWideExpression)
 {
+    // Each choice of one option from each pair is a term of its own; the units of one line need only two.
     Expression product = True();
+    Expression ladder = True();
     for (int factor = 0; factor < 40; ++factor) {
-        product = std::move(product) && (Units(bike, factor, {}) || Units(trike, factor, {}));
+        std::array<Expression, 2> pair = {False(), False()};
+        for (Expression& option : pair) {
+            const ZAVPLMID id = NewId();
+            context.AddConfigFeatureOption("Extra", KeyOf(id), Get(extras));
+            option = MultipleOption(extras, id);
+        }
+        product = std::move(product) && (pair[0] || pair[1]);
+        ladder = std::move(ladder) && (Units(bike, factor, {}) || Units(trike, factor, {}));
     }
     const auto exploding = Read(product);
     EXPECT_EQ(exploding->develop(), E_FAIL);
     EXPECT_EQ(Xml(*exploding), Xml(product));
+    const auto climbing = Read(ladder);
+    EXPECT_EQ(climbing->develop(), S_OK);
+    EXPECT_EQ(Xml(*climbing), Xml(Units(bike, 39, {}) || Units(trike, 39, {})));
 
     constexpr int kWidth = 10'000;
     Expression sum = False();

@@ -1,6 +1,7 @@
 #include "core/src/Circuit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cadical.hpp>
 #include <cstring>
 
@@ -248,7 +249,7 @@ std::vector<Literal> Circuit::OfEachNode(const Formula& formula)
     return literals;
 }
 
-bool Circuit::CanHold(std::span<const Literal> literals)
+bool Circuit::CanHold(std::span<const Literal> literals, Witness* witness)
 {
     Samples all;
     all.fill(~std::uint64_t{0});
@@ -258,24 +259,108 @@ bool Circuit::CanHold(std::span<const Literal> literals)
             all[word] &= of[word];
         }
     }
-    if (std::any_of(all.begin(), all.end(), [](std::uint64_t word) { return word != 0; })) {
-        return true;
+    for (std::size_t word = 0; word < kWords; ++word) {
+        if (all[word] != 0) {
+            if (witness != nullptr) {
+                witness->sample = 64 * word + static_cast<std::size_t>(std::countr_zero(all[word]));
+            }
+            return true;
+        }
     }
     if (std::find(literals.begin(), literals.end(), kFalse) != literals.end()) {
         return false;
     }
+    for (const Literal literal : literals) {
+        Prepare(literal);
+    }
+    for (const Literal literal : literals) {
+        m_solver->assume(SolverLiteral(literal));
+    }
+    if (witness != nullptr) {
+        witness->sample = SIZE_MAX;
+    }
+    return m_solver->solve() == kSatisfiable;
+}
+
+std::vector<bool> Circuit::Needed(std::span<const Literal> literals)
+{
+    std::vector<bool> isNeeded(literals.size(), true);
+    if (std::find(literals.begin(), literals.end(), kFalse) != literals.end()) {
+        return isNeeded;
+    }
+    for (const Literal literal : literals) {
+        Prepare(literal);
+    }
+    for (const Literal literal : literals) {
+        m_solver->assume(SolverLiteral(literal));
+    }
+    if (m_solver->solve() == kSatisfiable) {
+        return isNeeded;
+    }
+    for (std::size_t position = 0; position < literals.size(); ++position) {
+        isNeeded[position] = m_solver->failed(SolverLiteral(literals[position]));
+    }
+    return isNeeded;
+}
+
+bool Circuit::HoldsIn(const Witness& witness, Literal literal)
+{
+    if (witness.sample != SIZE_MAX) {
+        return ((SamplesOf(literal)[witness.sample / 64] >> (witness.sample % 64)) & 1U) != 0;
+    }
+    return m_solver->val(SolverLiteral(literal)) > 0;
+}
+
+void Circuit::Prepare(Literal literal)
+{
     if (!m_solver) {
         m_solver = std::make_unique<CaDiCaL::Solver>();
         m_solver->add(SolverLiteral(kTrue));
         m_solver->add(0);
     }
-    for (const Literal literal : literals) {
-        Encode(literal);
+    Encode(literal);
+}
+
+bool Circuit::CanAllHold(std::span<const std::pair<const Criterion*, bool>> literals)
+{
+    HashMap<Variable, std::vector<std::size_t>, Variable::Hash> byVariable;
+    for (std::size_t literal = 0; literal < literals.size(); ++literal) {
+        byVariable[Variable(*literals[literal].first)].push_back(literal);
     }
-    for (const Literal literal : literals) {
-        m_solver->assume(SolverLiteral(literal));
+    for (const auto& [variable, members] : byVariable) {
+        std::vector<std::vector<Place>> borders;
+        std::vector<Place> starts = {Place()};
+        for (const std::size_t member : members) {
+            borders.push_back(BordersOf(*literals[member].first));
+            starts.insert(starts.end(), borders.back().begin(), borders.back().end());
+        }
+        std::sort(starts.begin(), starts.end());
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        // A stretch between two starts has one value for all the criteria: count, for each, how many literals hold.
+        std::vector<std::int64_t> change(starts.size() + 1);
+        for (std::size_t member = 0; member < members.size(); ++member) {
+            std::vector<std::size_t> runs = {0};
+            for (const Place& border : borders[member]) {
+                runs.push_back(static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), border) -
+                                                        starts.begin()));
+            }
+            runs.push_back(starts.size());
+            for (std::size_t run = literals[members[member]].second ? 0 : 1; run + 1 < runs.size(); run += 2) {
+                ++change[runs[run]];
+                --change[runs[run + 1]];
+            }
+        }
+        std::int64_t holding = 0;
+        bool canHold = false;
+        for (std::size_t stretch = 0; stretch < starts.size() && !canHold; ++stretch) {
+            holding += change[stretch];
+            canHold = holding == static_cast<std::int64_t>(members.size());
+        }
+        if (!canHold) {
+            return false;
+        }
     }
-    return m_solver->solve() == kSatisfiable;
+    return true;
 }
 
 /// Gives the solver the clauses of the gates below the literal that it lacks.

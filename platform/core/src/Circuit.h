@@ -72,14 +72,31 @@ public:
     Literal And(Literal left, Literal right) { return And(std::array{left, right}); }
     Literal Or(Literal left, Literal right) { return Or(std::array{left, right}); }
 
-    /// Whether all the literals hold in some configuration.
-    bool CanHold(std::span<const Literal> literals);
+    /// A configuration in which some literals hold: a sample, or the solver's last answer.
+    struct Witness {
+        std::size_t sample = SIZE_MAX; ///< none for the solver's
+    };
+
+    /// Whether all the literals hold in some configuration, and if so, one.
+    bool CanHold(std::span<const Literal> literals, Witness* witness = nullptr);
     bool CanHold(Literal literal) { return CanHold({&literal, 1}); }
     bool Implies(Literal from, Literal to) { return !CanHold(std::array{from, Not(to)}); }
     bool AreEqual(Literal left, Literal right) { return left == right || (Implies(left, right) && Implies(right, left)); }
 
+    /// For literals that cannot all hold: of each, whether the solver's proof of that uses it. Those it uses cannot
+    /// all hold either.
+    std::vector<bool> Needed(std::span<const Literal> literals);
+
     /// The literal's value in each sample.
     Samples SamplesOf(Literal literal) const;
+    /// The literal's value in the configuration, which the solver keeps until it is next asked. The solver must know
+    /// the literal before it is asked: see Prepare.
+    bool HoldsIn(const Witness& witness, Literal literal);
+    /// Gives the literal to the solver.
+    void Prepare(Literal literal);
+
+    /// Whether criteria, each true or negated, can all hold; decided on their variables' lines, without the solver.
+    static bool CanAllHold(std::span<const std::pair<const Criterion*, bool>> literals);
 
     /// A place on a variable's line; places are in lexicographic order, and the empty one is before every value.
     using Place = std::vector<std::int64_t>;

@@ -1,12 +1,15 @@
+#include "core/src/Circuit.h"
 #include "core/src/Hashing.h"
 #include "core/src/Transformations.h"
 
 #include <algorithm>
 
-// A normal form is searched for from the root down, as a tree of choices: the operands of an And must all hold, one of
-// those of an Or must. A branch ends where a criterion would hold both ways, or where what it holds already contains a
-// term that was found, and the terms found keep none that contains another. So the work follows the terms that the
-// result may keep, and a node reached along several ways is worked out once, by a search of its own.
+// What the solver finds constant develops to that constant. A formula written as a normal form keeps its terms. Any other
+// normal form is searched for from the root down, as a tree of choices: the operands of an And must all hold, one of
+// those of an Or must. A branch ends where what it holds means false, or already contains a term that was found, and
+// the terms found keep none that contains another. So the work follows the terms that the result may keep, and a node
+// reached along several ways is worked out once, by a search of its own. Where the search would pass its bound, the
+// solver finds the terms one by one instead.
 
 namespace platform {
 namespace {
@@ -44,11 +47,12 @@ constexpr Literal Opposite(Literal literal)
 /// The largest normal form that is given, in terms and in literals all told. The README names them.
 constexpr std::size_t kMaxTerms = 10'000;
 constexpr std::size_t kMaxLiterals = 1'000'000;
-/// The work that may be spent on the way, in steps of a few instructions. A normal form can be small and still take
-/// time exponential in the formula to find, since telling that a product of clauses is false is as hard as any search;
-/// past this bound, the search gives up.
-constexpr std::int64_t kBaseSteps = std::int64_t{1} << 25;
-constexpr std::int64_t kStepsPerWeight = 256;
+/// The work that the search may spend, in steps of a few instructions; each term that it finds gives it more. A normal
+/// form can be small and still take the search time exponential in the formula to find; past this bound, the solver
+/// takes over.
+constexpr std::int64_t kBaseSteps = std::int64_t{1} << 20;
+constexpr std::int64_t kStepsPerWeight = 64;
+constexpr std::int64_t kStepsPerTerm = std::int64_t{1} << 12;
 
 constexpr std::uint32_t kNoTerm = UINT32_MAX;
 
@@ -183,16 +187,18 @@ private:
 /// that are reached along several ways.
 class Developer {
 public:
-    explicit Developer(const Formula& formula)
-        : m_formula(formula), m_steps(kBaseSteps + kStepsPerWeight * static_cast<std::int64_t>(formula.Weight())),
+    Developer(const Formula& formula, Circuit& circuit)
+        : m_formula(formula), m_circuit(circuit), m_steps(kBaseSteps + kStepsPerWeight * static_cast<std::int64_t>(formula.Weight())),
           m_leafOf(formula.Size()), m_effective(2 * std::size_t{formula.Size()}), m_marks(m_effective.size()),
-          m_rank(formula.Size(), kNoTerm)
+          m_rank(formula.Size(), kNoTerm), m_lineOf(formula.Size())
     {
         HashMap<Criterion, Id> firstLeaves;
+        Numbering<Variable, Variable::Hash> lines;
         for (Id node = 0; node < formula.Size(); ++node) {
             if (formula.OpOf(node) == Op::Leaf) {
                 firstLeaves.Insert(formula.CriterionOf(node), node);
                 m_leafOf[node] = firstLeaves[formula.CriterionOf(node)];
+                m_lineOf[node] = lines.NumberOf(Variable(formula.CriterionOf(node)));
             }
             for (const bool isNegated : {false, true}) {
                 const Literal literal = Signed(node, isNegated);
@@ -203,7 +209,7 @@ public:
         }
     }
 
-    /// Nothing when the normal form would be too large, or would take too long to find.
+    /// Nothing when the normal form would be too large.
     std::optional<Terms> Run();
 
     const Formula& formula() const { return m_formula; }
@@ -246,8 +252,41 @@ public:
         return m_formula.OpOf(NodeOf(literal)) == (IsNegated(literal) ? Op::Or : Op::And);
     }
 
+    /// Whether the leaves of the literals, each in its sign, can all hold. Only those of a line hold each other back.
+    bool CanAllHold(std::span<const Literal> literals) const
+    {
+        std::vector<Literal> byLine(literals.begin(), literals.end());
+        std::sort(byLine.begin(), byLine.end(),
+                  [&](Literal a, Literal b) { return m_lineOf[NodeOf(a)] < m_lineOf[NodeOf(b)]; });
+        std::vector<std::pair<const Criterion*, bool>> criteria;
+        for (std::size_t first = 0, end = 0; first < byLine.size(); first = end) {
+            criteria.clear();
+            for (end = first; end < byLine.size() && m_lineOf[NodeOf(byLine[end])] == m_lineOf[NodeOf(byLine[first])];
+                 ++end) {
+                criteria.emplace_back(&m_formula.CriterionOf(NodeOf(byLine[end])), IsNegated(byLine[end]));
+            }
+            // A criterion alone on its line is constant only where its literal in the circuit is.
+            if ((criteria.size() > 1 || IsConstant(byLine[first])) && !Circuit::CanAllHold(criteria)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool IsConstant(Literal leaf) const
+    {
+        const Circuit::Literal literal = m_circuit.Of(m_formula.CriterionOf(NodeOf(leaf)));
+        return literal == Circuit::kTrue || literal == Circuit::kFalse;
+    }
+
 private:
+    std::optional<Terms> AsWritten();
+    bool IsTooLarge(const Terms& terms) const;
+    std::optional<Terms> Enumerate();
+    Term Justify(const std::vector<Circuit::Literal>& literals, const Circuit::Witness& witness);
+
     const Formula& m_formula;
+    Circuit& m_circuit;
     std::int64_t m_steps;
     std::vector<Id> m_leafOf;
     std::vector<Literal> m_effective;
@@ -256,6 +295,8 @@ private:
     std::vector<Mark> m_marks;
     std::vector<std::uint32_t> m_rank;
     std::vector<Id> m_leafOfRank;
+    /// Of each leaf, the number of its criterion's variable.
+    std::vector<std::uint32_t> m_lineOf;
 };
 
 /// The search for the normal form of one node in one sign.
@@ -265,6 +306,21 @@ public:
         : m_developer(developer), m_formula(developer.formula()), m_steps(developer.steps()), m_goal(goal),
           m_maxTerms(maxTerms), m_marks(developer.marks()), m_found(m_steps)
     {}
+
+    /// Whether the last run gave nothing because the normal form passed its size.
+    bool IsTooLarge() const { return m_isTooLarge; }
+
+    /// The terms that were found, after a run that gave nothing.
+    Terms TakeFound()
+    {
+        Terms found = m_found.Take();
+        for (Term& term : found) {
+            for (Literal& literal : term) {
+                literal = m_developer.Unrank(literal);
+            }
+        }
+        return found;
+    }
 
     std::optional<Terms> Run()
     {
@@ -378,6 +434,9 @@ private:
     void SetMark(Literal literal, Mark mark)
     {
         m_marks[literal] = mark;
+        if (mark == Mark::Holds) {
+            m_held.push_back(literal);
+        }
         m_trail.push_back(literal);
     }
 
@@ -385,6 +444,9 @@ private:
     {
         for (; m_trail.size() > size; m_trail.pop_back()) {
             --m_steps;
+            if (m_marks[m_trail.back()] == Mark::Holds) {
+                m_held.pop_back();
+            }
             m_marks[m_trail.back()] = Mark::Free;
         }
     }
@@ -433,12 +495,10 @@ private:
     /// The literals that hold, by their ranks.
     Term Held() const
     {
-        m_steps -= static_cast<std::int64_t>(m_trail.size());
+        m_steps -= static_cast<std::int64_t>(m_held.size());
         Term term;
-        for (const Literal literal : m_trail) {
-            if (m_marks[literal] == Mark::Holds) {
-                term.push_back(m_developer.Rank(literal));
-            }
+        for (const Literal literal : m_held) {
+            term.push_back(m_developer.Rank(literal));
         }
         std::sort(term.begin(), term.end());
         return term;
@@ -466,9 +526,14 @@ private:
                     open.push_back(counted);
                 }
             }
+            if (!m_developer.CanAllHold(m_held)) {
+                return false;
+            }
             const Term held = Held();
             if (open.empty()) {
+                const std::size_t before = m_found.Size();
                 m_found.Add(held);
+                m_steps += m_found.Size() > before ? kStepsPerTerm : 0;
                 return false;
             }
             if (m_found.HasWithin(held)) {
@@ -548,6 +613,8 @@ private:
 
     std::vector<Mark>& m_marks;
     std::vector<Literal> m_trail;
+    /// The literals of the trail that hold, in its order.
+    std::vector<Literal> m_held;
     std::vector<Literal> m_goals;
     std::vector<Choice> m_choices;
     std::vector<Branch> m_branches;
@@ -556,6 +623,9 @@ private:
 
 std::optional<Terms> Developer::Run()
 {
+    if (std::optional<Terms> written = AsWritten()) {
+        return written;
+    }
     const Literal root = Effective(Signed(m_formula.Root(), false));
     std::vector<std::uint32_t> uses(m_effective.size());
     uses[root] = 1;
@@ -566,7 +636,7 @@ std::optional<Terms> Developer::Run()
             }
         }
     }
-    for (Literal literal = 0; literal < uses.size(); ++literal) {
+    for (Literal literal = 0; literal < uses.size() && m_steps >= 0; ++literal) {
         if (uses[literal] > 1 && IsJunction(literal) && literal != root) {
             // A node whose own form is large may still be small where it is used: the search from the root then
             // takes it in at each use, under what that use already holds.
@@ -578,14 +648,193 @@ std::optional<Terms> Developer::Run()
             m_forms.push_back(std::move(*form));
         }
     }
-    return Search(*this, root, kMaxTerms).Run();
+    Search search(*this, root, kMaxTerms);
+    if (std::optional<Terms> terms = m_steps >= 0 ? search.Run() : std::nullopt) {
+        return terms;
+    }
+    // A term that the search finds may hold criteria of one line that others of the line imply, so that many of its
+    // terms are one: then the solver counts.
+    if (search.IsTooLarge() && IsTooLarge(search.TakeFound())) {
+        return std::nullopt;
+    }
+    return Enumerate();
+}
+
+/// The terms of a formula that is written as a normal form, without those that mean false or contain another; nothing
+/// for any other formula.
+std::optional<Terms> Developer::AsWritten()
+{
+    const Id root = m_formula.Root();
+    const auto partsOf = [&](const Id& node, Op op) {
+        return m_formula.OpOf(node) == op ? m_formula.OperandsOf(node) : Formula::Ids(&node, 1);
+    };
+    Antichain found(m_steps);
+    Term term;
+    for (const Id conjunction : partsOf(root, Op::Or)) {
+        term.clear();
+        bool isFalse = false;
+        for (const Id factor : partsOf(conjunction, Op::And)) {
+            const bool isNegated = m_formula.OpOf(factor) == Op::Not;
+            const Id leaf = isNegated ? m_formula.OperandsOf(factor).front() : factor;
+            if (m_formula.OpOf(leaf) != Op::Leaf) {
+                return std::nullopt;
+            }
+            term.push_back(LeafLiteral(Signed(leaf, isNegated)));
+        }
+        std::sort(term.begin(), term.end());
+        term.erase(std::unique(term.begin(), term.end()), term.end());
+        for (std::size_t next = 1; next < term.size() && !isFalse; ++next) {
+            isFalse = term[next] == Opposite(term[next - 1]);
+        }
+        if (isFalse || !CanAllHold(term)) {
+            continue;
+        }
+        for (Literal& literal : term) {
+            literal = Rank(literal);
+        }
+        std::sort(term.begin(), term.end());
+        found.Add(term);
+        if (found.Size() > kMaxTerms || found.LiteralCount() > kMaxLiterals) {
+            found.Compact();
+        }
+    }
+    found.Compact();
+    if (found.Size() > kMaxTerms || found.LiteralCount() > kMaxLiterals) {
+        return std::nullopt;
+    }
+    Terms terms = found.Take();
+    for (Term& kept : terms) {
+        for (Literal& literal : kept) {
+            literal = Unrank(literal);
+        }
+        std::sort(kept.begin(), kept.end());
+    }
+    return terms;
+}
+
+/// Whether the terms that a search found before it passed the size of a normal form say that the result passes it too.
+/// They do unless one of them holds two criteria of one line, which others may imply.
+bool Developer::IsTooLarge(const Terms& terms) const
+{
+    std::vector<std::uint32_t> lines;
+    for (const Term& term : terms) {
+        lines.clear();
+        for (const Literal literal : term) {
+            lines.push_back(m_lineOf[NodeOf(literal)]);
+        }
+        std::sort(lines.begin(), lines.end());
+        if (std::adjacent_find(lines.begin(), lines.end()) != lines.end()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Finds the terms one at a time: each is a configuration in which the formula holds and no term found does, shrunk to
+/// the criteria that it needs. The work follows the size of the result.
+std::optional<Terms> Developer::Enumerate()
+{
+    const std::vector<Circuit::Literal> literals = m_circuit.OfEachNode(m_formula);
+    for (const Circuit::Literal literal : literals) {
+        m_circuit.Prepare(literal);
+    }
+    const Circuit::Literal root = literals.back();
+    const auto literalOf = [&](Literal leaf) {
+        return IsNegated(leaf) ? Circuit::Not(literals[NodeOf(leaf)]) : literals[NodeOf(leaf)];
+    };
+    Terms terms;
+    std::size_t literalCount = 0;
+    Circuit::Literal uncovered = root;
+    Circuit::Witness witness;
+    std::vector<Circuit::Literal> assumed;
+    while (m_circuit.CanHold({&uncovered, 1}, &witness)) {
+        Term term = Justify(literals, witness);
+        // The solver names the criteria that its proof needs, and each of those is tried without.
+        assumed = {Circuit::Not(root)};
+        for (const Literal literal : term) {
+            assumed.push_back(literalOf(literal));
+        }
+        const std::vector<bool> isUsed = m_circuit.Needed(assumed);
+        for (std::size_t position = term.size(); position-- > 0;) {
+            if (!isUsed[position + 1]) {
+                term.erase(term.begin() + static_cast<std::ptrdiff_t>(position));
+            }
+        }
+        for (std::size_t position = term.size(); position-- > 0;) {
+            assumed = {Circuit::Not(root)};
+            for (std::size_t other = 0; other < term.size(); ++other) {
+                if (other != position) {
+                    assumed.push_back(literalOf(term[other]));
+                }
+            }
+            if (!m_circuit.CanHold(assumed)) {
+                term.erase(term.begin() + static_cast<std::ptrdiff_t>(position));
+            }
+        }
+        literalCount += term.size();
+        if (terms.size() == kMaxTerms || literalCount > kMaxLiterals) {
+            return std::nullopt;
+        }
+        assumed.clear();
+        for (const Literal literal : term) {
+            assumed.push_back(literalOf(literal));
+        }
+        uncovered = m_circuit.And(uncovered, Circuit::Not(m_circuit.And(assumed)));
+        terms.push_back(std::move(term));
+    }
+    return terms;
+}
+
+/// The leaves that make the formula hold in the configuration: all operands of a node that needs them all, and the
+/// first that decides of any other.
+Term Developer::Justify(const std::vector<Circuit::Literal>& literals, const Circuit::Witness& witness)
+{
+    Term term;
+    std::vector<bool> isSeen(2 * std::size_t{m_formula.Size()});
+    std::vector<Literal> pending = {Signed(m_formula.Root(), false)};
+    while (!pending.empty()) {
+        const Literal goal = pending.back();
+        pending.pop_back();
+        if (isSeen[goal]) {
+            continue;
+        }
+        isSeen[goal] = true;
+        const Id node = NodeOf(goal);
+        const Op op = m_formula.OpOf(node);
+        if (op == Op::Leaf) {
+            term.push_back(LeafLiteral(goal));
+        } else if (op == Op::Not) {
+            pending.push_back(Signed(m_formula.OperandsOf(node).front(), !IsNegated(goal)));
+        } else if (IsConjunction(goal)) {
+            for (const Id operand : m_formula.OperandsOf(node)) {
+                pending.push_back(Signed(operand, IsNegated(goal)));
+            }
+        } else if (IsJunction(goal)) {
+            for (const Id operand : m_formula.OperandsOf(node)) {
+                const Circuit::Literal literal = literals[operand];
+                if (m_circuit.HoldsIn(witness, IsNegated(goal) ? Circuit::Not(literal) : literal)) {
+                    pending.push_back(Signed(operand, IsNegated(goal)));
+                    break;
+                }
+            }
+        }
+    }
+    std::sort(term.begin(), term.end());
+    term.erase(std::unique(term.begin(), term.end()), term.end());
+    return term;
 }
 
 } // namespace
 
 HRESULT Develop(Formula& formula)
 {
-    std::optional<Terms> terms = Developer(formula).Run();
+    Circuit circuit;
+    const Circuit::Literal meaning = circuit.Of(formula);
+    if (!circuit.CanHold(meaning) || !circuit.CanHold(Circuit::Not(meaning))) {
+        formula = Formula::Constant(circuit.CanHold(meaning));
+        return S_OK;
+    }
+    std::optional<Terms> terms = Developer(formula, circuit).Run();
     if (!terms) {
         return E_FAIL;
     }
