@@ -142,7 +142,21 @@ TEST_F(DamagedBytes, OfTheSelfContainedForms)
     Damage(filter, [&](ZAVBinary bytes) { return Complete(bytes, {{KeyOf(bike)}}); });
 }
 
-TEST_F(DamagedBytes, OfAFilterThatNamesAModelOrADomainTwice)
+/// A filter that selects the one criterion in the model, written as it is, without being developed first.
+ZAVBinary Selecting(const Expression& criterion, const ZAVPLMID& model,
+                    ZAVCfgDiversityDomain domain = CfgDomain_ConfigChange)
+{
+    auto dnf = std::make_unique<PLMCfgEeDnf>();
+    dnf->Add({{criterion.formula.CriterionOf(criterion.formula.Root())}});
+    PLMCfgFltFilter filter(View::Current, PLMCfgFltFilter::SelectionMode::Strict);
+    filter.setDnf(domain, KeyOf(model), std::move(dnf));
+    PLMCfgBioBufferOut buffer;
+    EXPECT_EQ(PLMCfgCompiledBinaryParser::Write(filter, buffer), S_OK);
+    return Conversions::ConvertBinary(buffer);
+}
+
+/// A compiled filter holds no more than its XML form can, and a composition binary no more than a filter.
+TEST_F(DamagedBytes, OfAFilterThatTheXmlFormRefuses)
 {
     // Header, view, mode and the number of domains; then the domain, the number of models, and the first model's key.
     constexpr std::size_t kDomainCount = 6, kDomain = 7, kModelCount = 8;
@@ -157,16 +171,51 @@ TEST_F(DamagedBytes, OfAFilterThatNamesAModelOrADomainTwice)
         return first.substr(0, kDomainCount) + '\2' + first.substr(kDomainCount + 1) + second.substr(kDomainCount + 1);
     };
     ASSERT_EQ(otherDomain[kDomain], CfgDomain_KPR);
-    const std::vector<std::pair<std::string, HRESULT>> cases = {
+    const std::string unset(Selecting(Red, bike, CfgDomain_Unset).Bytes());
+    const Expression change = Change(AddChange("ECA-1", Status::Officialized), Status::Officialized);
+    const Expression inherited = Inherited(AddEffectivity("Frame.1"));
+    const Expression noEnd[] = {Range(bike, Series::ProductState, {}, {}),
+                                Range(bike, Series::TreeManufacturingPlan, {}, {}), Milestones(bike, track, {}, {}),
+                                Units(bike, {}, {}), Dates({}, {})};
+    const Expression oneEnd[] = {Range(bike, Series::ProductState, {}, state),
+                                 Range(bike, Series::TreeManufacturingPlan, plan, {}),
+                                 Milestones(bike, track, {}, milestone), Units(bike, 1, {}), Dates({}, ZAVTime(1))};
+
+    std::vector<std::pair<std::string, HRESULT>> cases = {
         {twoModels(sameModel), E_UNABLE_TO_READ_COMPILED_FORM},
         {twoDomains(sameModel), E_UNABLE_TO_READ_COMPILED_FORM},
         {twoModels(otherModel), S_OK},
         {twoDomains(otherDomain), S_OK},
+        {twoDomains(unset), E_UNABLE_TO_READ_COMPILED_FORM},
+        {std::string(Selecting(change, bike).Bytes()), E_UNABLE_TO_READ_COMPILED_FORM},
+        {std::string(Selecting(inherited, bike).Bytes()), E_UNABLE_TO_READ_COMPILED_FORM},
     };
-    for (const auto& [bytes, expected] : cases) {
+    for (const Expression& range : noEnd) {
+        cases.emplace_back(Selecting(range, bike).Bytes(), E_UNABLE_TO_READ_COMPILED_FORM);
+    }
+    for (const Expression& range : oneEnd) {
+        cases.emplace_back(Selecting(range, bike).Bytes(), S_OK);
+    }
+    for (std::size_t row = 0; row < cases.size(); ++row) {
+        const auto& [bytes, expected] = cases[row];
         std::unique_ptr<PLMCfgInObject> object;
-        EXPECT_EQ(PLMCfgCompiledBinaryParser::Read(PLMCfgBioBuffer(bytes), Out(object)), expected);
-        EXPECT_EQ(object != nullptr, expected == S_OK);
+        EXPECT_EQ(PLMCfgCompiledBinaryParser::Read(PLMCfgBioBuffer(bytes), Out(object)), expected) << "row " << row;
+        EXPECT_EQ(object != nullptr, expected == S_OK) << "row " << row;
+    }
+
+    // A rule's criterion is held to the same, and so is what it selects.
+    const Expression state1 = State(bike, 1);
+    const std::vector<std::pair<Rule, HRESULT>> rules = {
+        {{noEnd[0], trike, Bell}, E_UNABLE_TO_READ_COMPILED_FORM},
+        {{state1, trike, change}, E_UNABLE_TO_READ_COMPILED_FORM},
+        {{state1, trike, Bell && !inherited}, E_UNABLE_TO_READ_COMPILED_FORM},
+        {{oneEnd[0], trike, Bell}, S_OK},
+    };
+    for (const auto& [rule, expected] : rules) {
+        matrices = {};
+        AddRules(bike, CompileComposition({rule}));
+        ZAVBinary form = CompileFilter({{bike, state1}});
+        EXPECT_EQ(Complete(form, {{KeyOf(bike)}}), expected);
     }
 }
 

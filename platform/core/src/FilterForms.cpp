@@ -28,6 +28,16 @@ void PutDnf(Encoder& encoder, const PLMCfgEeDnf& dnf)
     }
 }
 
+/// A criterion that a selection can hold: as in the XML form of a filter, no change or inherited effectivity, whose
+/// meaning lies outside the filter, and no range without either end.
+Criterion ReadSelectable(Decoder& decoder)
+{
+    Criterion criterion = decoder.ReadCriterion();
+    decoder.Require(!criterion.IsReference() &&
+                    !(criterion.IsRange() && criterion.from.index.IsEmpty() && criterion.to.index.IsEmpty()));
+    return criterion;
+}
+
 std::unique_ptr<PLMCfgEeDnf> ReadDnf(Decoder& decoder)
 {
     auto dnf = std::make_unique<PLMCfgEeDnf>();
@@ -35,7 +45,7 @@ std::unique_ptr<PLMCfgEeDnf> ReadDnf(Decoder& decoder)
     for (std::size_t terms = decoder.Count(); terms > 0 && decoder.IsSound(); --terms) {
         term.clear();
         for (std::size_t literals = decoder.Count(); literals > 0 && decoder.IsSound(); --literals) {
-            term.push_back({decoder.ReadCriterion(), decoder.Flag()});
+            term.push_back({ReadSelectable(decoder), decoder.Flag()});
         }
         dnf->Add(term);
     }
@@ -85,11 +95,11 @@ std::unique_ptr<PLMCfgFltFilter> DecodeFilter(std::string_view bytes)
     const auto view = decoder.EnumUpTo(PLMCfgExpressionView::Projected);
     auto filter = std::make_unique<PLMCfgFltFilter>(view, decoder.EnumUpTo(PLMCfgFltFilter::SelectionMode::Inclusive));
     // A filter holds one selection for each domain and model, so bytes that name either twice cannot be read without
-    // losing a selection.
+    // losing a selection. No selection belongs to the unset domain, as in the XML form.
     HashSet<ZAVCfgDiversityDomain> domainsRead;
     for (std::size_t domains = decoder.Count(); domains > 0 && decoder.IsSound(); --domains) {
         const ZAVCfgDiversityDomain domain = decoder.Domain();
-        decoder.Require(domainsRead.Insert(domain));
+        decoder.Require(domain != CfgDomain_Unset && domainsRead.Insert(domain));
         HashSet<PLMCfgInGuid> modelsRead;
         for (std::size_t models = decoder.Count(); models > 0 && decoder.IsSound(); --models) {
             const PLMCfgInGuid model = decoder.Key();
@@ -120,7 +130,7 @@ HRESULT DecodeComposition(std::string_view bytes, std::vector<CompositionRule>& 
     }
     Decoder decoder(bytes, FormTag::Composition);
     for (std::size_t left = decoder.Count(); left > 0 && decoder.IsSound(); --left) {
-        rules.push_back({decoder.ReadCriterion(), decoder.Key(), ReadDnf(decoder)});
+        rules.push_back({ReadSelectable(decoder), decoder.Key(), ReadDnf(decoder)});
     }
     return decoder.Finish();
 }

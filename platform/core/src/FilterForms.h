@@ -17,11 +17,11 @@ struct CompositionRule {
 std::unique_ptr<PLMCfgEeDnf> ToDnf(Formula formula);
 
 std::string EncodeFilter(const PLMCfgFltFilter& filter);
-/// Null for damaged bytes.
+/// Null for damaged bytes, and for a selection that the XML form of a filter could not hold.
 std::unique_ptr<PLMCfgFltFilter> DecodeFilter(std::string_view bytes);
 
 std::string EncodeComposition(const std::vector<CompositionRule>& rules);
-/// Appends the rules; no bytes hold none.
+/// Appends the rules; no bytes hold none. A rule is held to what a selection can hold, its criterion too.
 HRESULT DecodeComposition(std::string_view bytes, std::vector<CompositionRule>& rules);
 
 } // namespace platform
