@@ -171,9 +171,10 @@ public:
             return ZAVCfgXMLExprParser::Write(*m_expression, m_cache, xml, written, withDescription);
         };
         if (FAILED(write())) {
-            // What is nested too deeply for the writer may fit in its normal form.
-            m_op.Check(m_expression->develop(), "ERROR: develop FAILED.");
-            m_op.Check(m_expression->simplify(), "ERROR: simplify FAILED.");
+            // What is too deep or too shared for the writer may fit once developed and simplified. A normal form too
+            // large to make leaves the expression to simplify: only the second write decides.
+            m_expression->develop();
+            m_expression->simplify();
             m_op.Check(write(), "ERROR: ZAVCfgXMLExprParser::Write FAILED.");
         }
         return written;
