@@ -255,6 +255,21 @@ TEST_F(Effectivity, FallsIntoHalvesOnlyWithDecoupling)
     EXPECT_EQ(Reading(*cache, part, {.view = kCurrent}).Outline(), "Rack");
 }
 
+TEST_F(Effectivity, ReadsByTheDecouplingSwitchAsItWasAtLoadWhateverItSaysLater)
+{
+    constexpr auto kSwitch = "BREVANTA_DECOUPLING";
+    const bool atLoad = IsDecouplingOn();
+    const Expression change =
+        AddChange(repository, "Change", PublicationStatus::Officialized, rack && firstUnits).reference;
+    const ZAVPLMID part = AddPart(change).instance;
+    const Cache cache = Fetch({part});
+    // Turned before the first read of its process: the read and the restitution of the change still agree.
+    atLoad ? unsetenv(kSwitch) : setenv(kSwitch, "1", 1);
+    const Reading reading(*cache, part, {.view = kCurrent});
+    atLoad ? setenv(kSwitch, "1", 1) : unsetenv(kSwitch);
+    EXPECT_EQ(reading.Outline(), atLoad ? "Unit 1..9" : "And(Rack, Unit 1..9)");
+}
+
 TEST_F(Effectivity, SetsOnlyTheOutputsThatItReaches)
 {
     const ZAVPLMID plain = AddPart(steel).instance;
