@@ -182,18 +182,54 @@ TEST_F(Effectivity, KnowsWhichOptionsExcludeEachOther)
               "And(Rack, Aluminium, Lights)");
 }
 
+Expression Negated(Expression expression, int times)
+{
+    for (int level = 0; level < times; ++level) {
+        expression = !std::move(expression);
+    }
+    return expression;
+}
+
 TEST_F(Effectivity, TooDeepForTheWriterIsWrittenInItsNormalForm)
 {
-    Expression nested = steel;
-    for (int level = 0; level < 600; ++level) {
-        nested = !std::move(nested);
-    }
-    Expression outer = Inherited(AddPart(nested).effectivity);
-    for (int level = 0; level < 600; ++level) {
-        outer = !std::move(outer);
-    }
-    const ZAVPLMID part = AddPart(outer).instance;
+    const ZAVPLMID part = AddPart(Negated(Inherited(AddPart(Negated(steel, 600)).effectivity), 600)).instance;
     EXPECT_EQ(Reading(*Fetch({part}), part, {.mode = kSubstitute}).Outline(), "Steel");
+}
+
+TEST_F(Effectivity, TooDeepForTheWriterFailsOnlyWhenTheSecondWriteFails)
+{
+    // Each half fits in a compiled form, and the two together not in XML.
+    const ZAVPLMID part = AddPart(Negated(Inherited(AddPart(Negated(steel, 600)).effectivity), 600)).instance;
+    const ReadOptions substituted = {.mode = kSubstitute};
+    const auto indexOf = [&](const std::string& call, int occurrence) {
+        const Cache cache = Fetch({part});
+        const platform::CallProbe probe;
+        EXPECT_EQ(Reading(*cache, part, substituted).status, S_OK);
+        for (std::size_t index = 0; index < probe.Calls().size(); ++index) {
+            occurrence -= probe.Calls()[index].name == call ? 1 : 0;
+            if (occurrence == 0) {
+                return index;
+            }
+        }
+        ADD_FAILURE() << call << " is not made";
+        return std::size_t{0};
+    };
+    struct Case {
+        const char* spoilt;
+        int occurrence;
+        HRESULT status;
+        const char* outline;
+    };
+    for (const Case& spoilt : {Case{"develop", 1, S_OK, "Steel"}, Case{"simplify", 1, S_OK, "Steel"},
+                               Case{"ZAVCfgXMLExprParser::Write", 2, platform::kInjectedFailure, "no XML"}}) {
+        SCOPED_TRACE(spoilt.spoilt);
+        const std::size_t victim = indexOf(spoilt.spoilt, spoilt.occurrence);
+        const Cache cache = Fetch({part});
+        const platform::CallProbe probe(victim, platform::Fault::Failure);
+        const Reading reading(*cache, part, substituted);
+        EXPECT_EQ(reading.status, spoilt.status);
+        EXPECT_EQ(reading.Outline(), spoilt.outline);
+    }
 }
 
 TEST_F(Effectivity, CountsTheAttachedModelsOnlyInTheConfigChangeDomains)
@@ -217,6 +253,21 @@ TEST_F(Effectivity, FallsIntoHalvesOnlyWithDecoupling)
     EXPECT_EQ(Reading(*cache, assembly.steelFrame, {.domain = CfgDomain_ConfigChange_Variant}).Outline(),
               IsDecouplingOn() ? "Steel" : "no XML");
     EXPECT_EQ(Reading(*cache, part, {.view = kCurrent}).Outline(), "Rack");
+}
+
+TEST_F(Effectivity, ReadsByTheDecouplingSwitchAsItWasAtLoadWhateverItSaysLater)
+{
+    constexpr auto kSwitch = "BREVANTA_DECOUPLING";
+    const bool atLoad = IsDecouplingOn();
+    const Expression change =
+        AddChange(repository, "Change", PublicationStatus::Officialized, rack && firstUnits).reference;
+    const ZAVPLMID part = AddPart(change).instance;
+    const Cache cache = Fetch({part});
+    // Turned before the first read of its process: the read and the restitution of the change still agree.
+    atLoad ? unsetenv(kSwitch) : setenv(kSwitch, "1", 1);
+    const Reading reading(*cache, part, {.view = kCurrent});
+    atLoad ? setenv(kSwitch, "1", 1) : unsetenv(kSwitch);
+    EXPECT_EQ(reading.Outline(), atLoad ? "Unit 1..9" : "And(Rack, Unit 1..9)");
 }
 
 TEST_F(Effectivity, SetsOnlyTheOutputsThatItReaches)

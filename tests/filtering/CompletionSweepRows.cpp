@@ -36,17 +36,19 @@ std::string Values(const ProductLine& line, const IdentifierMap& map)
     return line.Names(values);
 }
 
-/// The types that a dictionary may lack. A completion then goes without the binaries that they lead to, and does not
-/// keep its answer.
+/// The types that a dictionary may lack. A lookup that gives none, without saying that the dictionary lacks it, leaves
+/// the hierarchy's binaries in doubt: each level asks for those of its models again, and the completion gives its whole
+/// answer, which the row shows.
+const std::string kAskedAgain = ", and a type in doubt is asked for again at each level";
 const Tolerances kLackedTypes = {
-    {"GetERPLMType(Build)", "a dictionary may lack builds"},
-    {"GetERPLMType(Manufacturing Plan Master)", "a dictionary may lack manufacturing plans"},
-    {"GetERPLMType(Manufacturing Plan)", "a dictionary may lack manufacturing plans"},
-    {"GetERPLMType(MainProduct)", "a dictionary may lack main products"},
-    {"GetERPLMType(ModelBuilds)", "a dictionary may lack builds"},
-    {"GetERPLMType(SeriesMaster)", "a dictionary may lack manufacturing plans"},
-    {"GetERPLMType(ManagedSeries)", "a dictionary may lack manufacturing plans"},
-    {"GetERPLMType(ManagedRoot)", "a dictionary may lack root plans"},
+    {"GetERPLMType(Build)", "a dictionary may lack builds" + kAskedAgain},
+    {"GetERPLMType(Manufacturing Plan Master)", "a dictionary may lack manufacturing plans" + kAskedAgain},
+    {"GetERPLMType(Manufacturing Plan)", "a dictionary may lack manufacturing plans" + kAskedAgain},
+    {"GetERPLMType(MainProduct)", "a dictionary may lack main products" + kAskedAgain},
+    {"GetERPLMType(ModelBuilds)", "a dictionary may lack builds" + kAskedAgain},
+    {"GetERPLMType(SeriesMaster)", "a dictionary may lack manufacturing plans" + kAskedAgain},
+    {"GetERPLMType(ManagedSeries)", "a dictionary may lack manufacturing plans" + kAskedAgain},
+    {"GetERPLMType(ManagedRoot)", "a dictionary may lack root plans" + kAskedAgain},
 };
 
 const SweepRow kRows[] = {

@@ -112,21 +112,31 @@ TEST_F(Indexer, OneModifiedStateBringsTheChildBinariesOfItsWholeModel)
     binaries = {ZAVBinary()};
 
     EXPECT_EQ(Services::GetChildCompositionBinaries(kDate, models, binaries), S_OK);
-    EXPECT_THAT(Pairs(), ElementsAre("B:", "A:first", "A:second", "A:main", "A:main", "B:"));
+    // With branching the state is reached as the main product too.
+    if (IsBranchingOn()) {
+        EXPECT_THAT(Pairs(), ElementsAre("B:", "A:first", "A:second", "A:main", "A:main", "B:"));
+    } else {
+        EXPECT_THAT(Pairs(), ElementsAre("B:", "A:first", "A:second", "A:main", "B:"));
+    }
 }
 
-TEST_F(Indexer, WithBranchingAModifiedMainProductBringsItsModel)
+TEST_F(Indexer, AMainProductCountsOnlyWithBranchingUpToItsModelAndDownToItsBinaries)
 {
+    const auto mainProduct = [&](const ZAVPLMID& model, const char* word) {
+        const ZAVPLMID product = Holding(repository.Add(entity_Products, "Main"), rel_ChildCompositionBinary, word);
+        repository.Relate(model, rel_MainProduct, product);
+        return product;
+    };
     StateWith(a, "state");
-    const ZAVPLMID mainProduct =
-        Modified(Holding(repository.Add(entity_Products, "Main"), rel_ChildCompositionBinary, "main"));
-    repository.Relate(a, rel_MainProduct, mainProduct);
+    Modified(mainProduct(a, "modified main"));
+    Modified(StateWith(b, "modified state"));
+    mainProduct(b, "main");
 
     EXPECT_EQ(Services::GetChildCompositionBinaries(kDate, models, binaries), S_OK);
     if (IsBranchingOn()) {
-        EXPECT_THAT(Pairs(), ElementsAre("A:main", "A:state"));
+        EXPECT_THAT(Pairs(), ElementsAre("B:modified state", "B:main", "A:modified main", "A:state"));
     } else {
-        EXPECT_THAT(Pairs(), IsEmpty());
+        EXPECT_THAT(Pairs(), ElementsAre("B:modified state"));
     }
 }
 

@@ -41,7 +41,8 @@ public:
     /// that cannot be read fails the call.
     ///
     /// S_OK, also when there are none. E_INVALIDARG for an empty list or a null identifier in it. E_FAIL when an object
-    /// is no core reference, and, after appending, when the two output lists differ in size.
+    /// is no core reference, and, after appending, when the two output lists differ in size. What was appended before
+    /// a failure stays; after a failing read of a form the instance stays without it, and the lists are out of step.
     static HRESULT GetInstances(const ZAVListValZAVPLMID& in_entities, const int& in_nbLevels,
                                 ZAVListValZAVPLMID& out_instances, ZAVListValZAVBinary& out_compiledForms);
     /// The same for the first level under one reference.

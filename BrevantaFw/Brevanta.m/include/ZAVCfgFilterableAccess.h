@@ -47,6 +47,8 @@ public:
     /// Writes the instance's expression in one domain as XML (docs/formats.md), after applying the mode, the view
     /// and the transformations, in this order. The effectivity has the name of its instance. Appends what the XML
     /// refers to: the instances whose effectivities it inherits, and its applicabilities and change actions.
+    /// What is too deep or too shared for the XML writer is developed and simplified, as far as each goes, and written
+    /// again; only that second write's failure fails the call.
     ///
     /// A reference that the mode or the view would replace stays where it has no expression in the domain. A view
     /// replaces the changes that the applicabilities of replaced changes name too, and so on, as GetEffectivityKind and

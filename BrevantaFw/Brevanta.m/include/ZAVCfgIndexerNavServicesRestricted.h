@@ -52,9 +52,10 @@ public:
     /// if its kind of binary exists. S_OK, also when neither does. If the second fails, the pairs of the first stay.
     static HRESULT GetDictionariesRules(int in_date, ZAVListValZAVPLMID& out_models, ZAVListValZAVBinary& out_binaries);
 
-    /// For each model with a product state modified after the date, appends the binaries of all its product states and
-    /// of its main product. With branching on, a modified main product brings its model too. S_OK, also when the
-    /// dictionary lacks such binaries. A failure leaves the lists as they were.
+    /// For each model with a product state modified after the date, appends the binaries of all its product states.
+    /// With branching on, a model's main product counts as one of them: a modified one brings its model, and its
+    /// binaries come along. S_OK, also when the dictionary lacks such binaries. A failure leaves the lists as they
+    /// were.
     static HRESULT GetChildCompositionBinaries(int in_date, ZAVListValZAVPLMID& out_models,
                                                ZAVListValZAVBinary& out_binaries);
 

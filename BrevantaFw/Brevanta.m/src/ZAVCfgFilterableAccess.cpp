@@ -2,11 +2,11 @@
 
 #include "ZAVCfgExpressionCacheBuilder.h"
 #include "ZAVCfgNavExpressionHelper.h"
-#include "identity/Switches.h"
 #include "query/CompiledForms.h"
 #include "query/RelatedObjects.h"
 #include "support/Expressions.h"
 #include "support/Query.h"
+#include "system/Environment.h"
 
 #include <array>
 #include <span>
@@ -16,7 +16,6 @@ using namespace support;
 namespace {
 
 PLMCfgInTraceClass s_trace("ZAVCfgFilterableAccess", "CfgNav");
-const bool s_isDecouplingActivatedAtLoad = ZAVCfgInfraServices::IsDecouplingActivated() != 0;
 
 } // namespace
 
@@ -119,8 +118,8 @@ public:
     void Unserialize(const PLMCfgBinaryExprData& data)
     {
         auto decoupling = PLMCfgBinaryExprParser::NoConfigChange;
-        m_expressions =
-            Parse(m_op, data, m_wording.expressionsNull, s_isDecouplingActivatedAtLoad ? &decoupling : nullptr);
+        m_expressions = Parse(m_op, data, m_wording.expressionsNull,
+                              ZAVCfgNavExpressionHelper::IsDecouplingActivated() ? &decoupling : nullptr);
     }
 
     /// False when the effectivity has no expression in the domain.
@@ -171,9 +170,10 @@ public:
             return ZAVCfgXMLExprParser::Write(*m_expression, m_cache, xml, written, withDescription);
         };
         if (FAILED(write())) {
-            // What is nested too deeply for the writer may fit in its normal form.
-            m_op.Check(m_expression->develop(), "ERROR: develop FAILED.");
-            m_op.Check(m_expression->simplify(), "ERROR: simplify FAILED.");
+            // What is too deep or too shared for the writer may fit once developed and simplified. A normal form too
+            // large to make leaves the expression to simplify: only the second write decides.
+            m_expression->develop();
+            m_expression->simplify();
             m_op.Check(write(), "ERROR: ZAVCfgXMLExprParser::Write FAILED.");
         }
         return written;
@@ -346,7 +346,7 @@ HRESULT ZAVCfgFilterableAccess::GetEffectivityKind(const ZAVCfgExpressionCache& 
         op.Info("4. Explore dependencies to create all dependency expressions (RECURSIVE)");
         read.Restitute(data);
         op.Info("5. Unserialize eff");
-        op.Flag("_Decoupling", s_isDecouplingActivatedAtLoad);
+        op.Flag("_Decoupling", ZAVCfgNavExpressionHelper::IsDecouplingActivated());
         read.Unserialize(data);
         op.Info("6. Get given domain expression");
         TraceDomain(op, in_domain);

@@ -39,7 +39,7 @@ struct Schema {
     Type model;
     Type holder;
     Type holderRel;
-    Type mainProductRel; ///< only for product states, and only if the dictionary has it
+    Type mainProductRel; ///< only for product states, with branching on, and only if the dictionary has it
     Type binaryRel;
 };
 
@@ -111,8 +111,8 @@ constexpr RelationRow kParentRelations[] = {
     {&Schema::binaryRel, rel_ParentCompositionBinary},
 };
 
-/// Up to the model, and down again to the binaries of all its product states. With branching, a main product leads up
-/// to its model as a product state does.
+/// Up to the model, and down again to the binaries of all its product states. A main product leads up to its model
+/// and down to its binaries as a product state does.
 void AddChildCriteria(const Query& query, const Schema& schema)
 {
     const auto ascend = [&](const Condition& branch, const Type& relation) {
@@ -124,7 +124,7 @@ void AddChildCriteria(const Query& query, const Schema& schema)
             .Hop(schema.holder, schema.binaryRel, FromEnd);
     };
     const Condition top = query.Where(AllOf);
-    if (s_BranchingVar && schema.mainProductRel) {
+    if (schema.mainProductRel) {
         const Condition up = top.Branch(AnyOf, "ERROR: pFilterCondition_Up is a NULL pointer.");
         ascend(up.Branch(AllOf, "ERROR: pFilterConditionUpProd is a NULL pointer."), schema.holderRel);
         ascend(up.Branch(AllOf, "ERROR: pFilterConditionUpMainProd is a NULL pointer."), schema.mainProductRel);
@@ -304,6 +304,9 @@ std::optional<Schema> LookUpSchema(const Operation& op, const Side& side)
     const Types types(op, kWording);
     for (const TypeRow& row : side.types) {
         schema.*row.type = types.Get(row.request);
+    }
+    if (!s_BranchingVar) {
+        schema.mainProductRel = {}; // a model's main product counts only with branching, up and down alike
     }
     if (!schema.binaryRel) {
         op.Info(side.noBinaryType);

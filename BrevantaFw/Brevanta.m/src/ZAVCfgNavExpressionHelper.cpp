@@ -11,6 +11,7 @@ using platform::Cast;
 namespace {
 
 PLMCfgInTraceClass s_trace("ZAVCfgNavExpressionHelper", "CfgNav");
+const bool s_isDecouplingActivatedAtLoad = ZAVCfgInfraServices::IsDecouplingActivated() != 0;
 
 constexpr auto kNull = "NULL pointer";
 
@@ -171,12 +172,15 @@ private:
 
 } // namespace
 
+bool ZAVCfgNavExpressionHelper::IsDecouplingActivated()
+{
+    return s_isDecouplingActivatedAtLoad;
+}
+
 HRESULT ZAVCfgNavExpressionHelper::RestituteExpressionCriteria(const ZAVCfgExpressionCacheImpl& cache,
                                                                const PLMCfgBinaryExprData& data,
                                                                ZAVCfgDiversityDomain domain)
 {
-    static const bool s_isDecouplingActivated = ZAVCfgInfraServices::IsDecouplingActivated() != 0;
-
     for (PLMCfgEeEffectivity* stale : cache.m_restituted) {
         stale->setExpr(nullptr);
     }
@@ -185,7 +189,7 @@ HRESULT ZAVCfgNavExpressionHelper::RestituteExpressionCriteria(const ZAVCfgExpre
     constexpr auto kSignature =
         "long __cdecl ZAVCfgNavExpressionHelper::RestituteExpressionCriteria(const class ZAVCfgExpressionCacheImpl &,const class PLMCfgBinaryExprData &,enum ZAVCfgDiversityDomain)";
     return Traced(s_trace, kSignature, StatusLine::Omitted, [&](const Operation& op) {
-        Restitution restitution(op, cache, domain, s_isDecouplingActivated);
+        Restitution restitution(op, cache, domain, s_isDecouplingActivatedAtLoad);
         const HRESULT status = Operation::Attempt([&] { return restitution.Run(data); });
         if (FAILED(status) && restitution.IsNested()) {
             op.Error("ERROR: ZAVCfgNavExpressionHelper::RestituteExpressionCriteria FAILED.");
