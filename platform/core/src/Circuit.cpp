@@ -13,6 +13,8 @@ using Op = Formula::Op;
 using Literal = Circuit::Literal;
 
 constexpr std::uint32_t kNoLine = UINT32_MAX;
+/// The line of a free variable.
+constexpr std::uint32_t kFree = UINT32_MAX - 1;
 constexpr int kSatisfiable = 10;
 
 std::uint32_t GateOf(Literal literal)
@@ -321,6 +323,26 @@ void Circuit::Prepare(Literal literal)
     Encode(literal);
 }
 
+Literal Circuit::Free()
+{
+    const auto gate = static_cast<std::uint32_t>(m_gates.size());
+    m_gates.push_back({.first = 0, .count = 0, .line = kFree, .samples = {}});
+    return 2 * gate;
+}
+
+void Circuit::Require(Literal condition, std::span<const Literal> literals)
+{
+    Prepare(condition);
+    for (const Literal literal : literals) {
+        Prepare(literal);
+    }
+    m_solver->add(-SolverLiteral(condition));
+    for (const Literal literal : literals) {
+        m_solver->add(SolverLiteral(literal));
+    }
+    m_solver->add(0);
+}
+
 bool Circuit::CanAllHold(std::span<const std::pair<const Criterion*, bool>> literals)
 {
     HashMap<Variable, std::vector<std::size_t>, Variable::Hash> byVariable;
@@ -373,6 +395,10 @@ void Circuit::Encode(Literal literal)
         const std::uint32_t gate = pending.back();
         pending.pop_back();
         if (m_isEncoded[gate]) {
+            continue;
+        }
+        if (m_gates[gate].line == kFree) {
+            m_isEncoded[gate] = true;
             continue;
         }
         if (m_gates[gate].line != kNoLine) {

@@ -95,6 +95,12 @@ public:
     /// Gives the literal to the solver.
     void Prepare(Literal literal);
 
+    /// A variable that only clauses given with Require constrain. No sample shows it true, so that every question
+    /// about it goes to the solver.
+    Literal Free();
+    /// Tells the solver that where the condition holds, one of the literals does.
+    void Require(Literal condition, std::span<const Literal> literals);
+
     /// Whether criteria, each true or negated, can all hold; decided on their variables' lines, without the solver.
     static bool CanAllHold(std::span<const std::pair<const Criterion*, bool>> literals);
 

@@ -281,7 +281,7 @@ public:
 
 private:
     std::optional<Terms> AsWritten();
-    bool IsTooLarge(const Terms& terms) const;
+    bool IsTooLarge(Terms terms);
     std::optional<Terms> Enumerate();
     Term Justify(const std::vector<Circuit::Literal>& literals, const Circuit::Witness& witness);
 
@@ -653,7 +653,7 @@ std::optional<Terms> Developer::Run()
         return terms;
     }
     // A term that the search finds may hold criteria of one line that others of the line imply, so that many of its
-    // terms are one: then the solver counts.
+    // terms are one: only as many without those refuse.
     if (search.IsTooLarge() && IsTooLarge(search.TakeFound())) {
         return std::nullopt;
     }
@@ -712,22 +712,41 @@ std::optional<Terms> Developer::AsWritten()
     return terms;
 }
 
-/// Whether the terms that a search found before it passed the size of a normal form say that the result passes it too.
-/// They do unless one of them holds two criteria of one line, which others may imply.
-bool Developer::IsTooLarge(const Terms& terms) const
+/// Whether the terms that a search found before it passed the size of a normal form still pass it once each has lost
+/// what others of its line imply in it.
+bool Developer::IsTooLarge(Terms terms)
 {
-    std::vector<std::uint32_t> lines;
-    for (const Term& term : terms) {
-        lines.clear();
-        for (const Literal literal : term) {
-            lines.push_back(m_lineOf[NodeOf(literal)]);
+    Antichain reduced(m_steps);
+    std::vector<Literal> line;
+    for (Term& term : terms) {
+        std::sort(term.begin(), term.end(),
+                  [&](Literal a, Literal b) { return m_lineOf[NodeOf(a)] < m_lineOf[NodeOf(b)]; });
+        Term kept;
+        for (std::size_t first = 0, end = 0; first < term.size(); first = end) {
+            for (end = first; end < term.size() && m_lineOf[NodeOf(term[end])] == m_lineOf[NodeOf(term[first])];) {
+                ++end;
+            }
+            for (std::size_t position = first; position < end; ++position) {
+                line = {Opposite(term[position])};
+                for (std::size_t other = first; other < end; ++other) {
+                    if (other != position && term[other] != kNoTerm) {
+                        line.push_back(term[other]);
+                    }
+                }
+                if (line.size() > 1 && !CanAllHold(line)) {
+                    term[position] = kNoTerm;
+                }
+            }
         }
-        std::sort(lines.begin(), lines.end());
-        if (std::adjacent_find(lines.begin(), lines.end()) != lines.end()) {
-            return false;
+        std::erase(term, kNoTerm);
+        for (Literal& literal : term) {
+            literal = Rank(literal);
         }
+        std::sort(term.begin(), term.end());
+        reduced.Add(std::move(term));
     }
-    return true;
+    reduced.Compact();
+    return reduced.Size() > kMaxTerms || reduced.LiteralCount() > kMaxLiterals;
 }
 
 /// Finds the terms one at a time: each is a configuration in which the formula holds and no term found does, shrunk to
@@ -744,12 +763,13 @@ std::optional<Terms> Developer::Enumerate()
     };
     Terms terms;
     std::size_t literalCount = 0;
-    Circuit::Literal uncovered = root;
+    // Where it holds, no term found holds.
+    const std::array uncovered = {root, m_circuit.Free()};
     Circuit::Witness witness;
     std::vector<Circuit::Literal> assumed;
-    while (m_circuit.CanHold({&uncovered, 1}, &witness)) {
+    while (m_circuit.CanHold(uncovered, &witness)) {
         Term term = Justify(literals, witness);
-        // The solver names the criteria that its proof needs, and each of those is tried without.
+        // The solver names the criteria that its proof needs.
         assumed = {Circuit::Not(root)};
         for (const Literal literal : term) {
             assumed.push_back(literalOf(literal));
@@ -760,26 +780,15 @@ std::optional<Terms> Developer::Enumerate()
                 term.erase(term.begin() + static_cast<std::ptrdiff_t>(position));
             }
         }
-        for (std::size_t position = term.size(); position-- > 0;) {
-            assumed = {Circuit::Not(root)};
-            for (std::size_t other = 0; other < term.size(); ++other) {
-                if (other != position) {
-                    assumed.push_back(literalOf(term[other]));
-                }
-            }
-            if (!m_circuit.CanHold(assumed)) {
-                term.erase(term.begin() + static_cast<std::ptrdiff_t>(position));
-            }
-        }
         literalCount += term.size();
         if (terms.size() == kMaxTerms || literalCount > kMaxLiterals) {
             return std::nullopt;
         }
         assumed.clear();
         for (const Literal literal : term) {
-            assumed.push_back(literalOf(literal));
+            assumed.push_back(Circuit::Not(literalOf(literal)));
         }
-        uncovered = m_circuit.And(uncovered, Circuit::Not(m_circuit.And(assumed)));
+        m_circuit.Require(uncovered[1], assumed);
         terms.push_back(std::move(term));
     }
     return terms;
