@@ -197,6 +197,7 @@ TEST_F(Expressions, DevelopRefusesAnExplosionButNotAWideExpression)
     EXPECT_EQ(Xml(*exploding), Xml(product));
     const auto climbing = Read(ladder);
     EXPECT_EQ(climbing->develop(), S_OK);
+    EXPECT_EQ(climbing->simplify(), S_OK);
     EXPECT_EQ(Xml(*climbing), Xml(Units(bike, 39, {}) || Units(trike, 39, {})));
 
     constexpr int kWidth = 10'000;

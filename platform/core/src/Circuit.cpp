@@ -132,6 +132,8 @@ Literal Circuit::AtOrPast(std::uint32_t line, const Place& place)
     const auto gate = static_cast<std::uint32_t>(m_gates.size());
     m_gates.push_back({.first = 0, .count = 0, .line = line, .samples = samples});
     const auto at = inputs.emplace_hint(after, place, gate);
+    m_placeOf.resize(m_gates.size());
+    m_placeOf[gate] = &at->first;
     if (line < m_isLineEncoded.size() && m_isLineEncoded[line]) {
         m_isEncoded.resize(m_gates.size());
         m_isEncoded[gate] = true;
@@ -343,46 +345,83 @@ void Circuit::Require(Literal condition, std::span<const Literal> literals)
     m_solver->add(0);
 }
 
+std::optional<Circuit::Place> Circuit::FirstValue(std::span<const std::pair<const Criterion*, bool>> literals)
+{
+    std::vector<std::vector<Place>> borders;
+    std::vector<Place> starts = {Place()};
+    for (const auto& [criterion, isNegated] : literals) {
+        borders.push_back(BordersOf(*criterion));
+        starts.insert(starts.end(), borders.back().begin(), borders.back().end());
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    // A stretch between two starts has one value for all the criteria: count, for each, how many literals hold.
+    std::vector<std::int64_t> change(starts.size() + 1);
+    for (std::size_t literal = 0; literal < literals.size(); ++literal) {
+        std::vector<std::size_t> runs = {0};
+        for (const Place& border : borders[literal]) {
+            runs.push_back(
+                static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), border) - starts.begin()));
+        }
+        runs.push_back(starts.size());
+        for (std::size_t run = literals[literal].second ? 0 : 1; run + 1 < runs.size(); run += 2) {
+            ++change[runs[run]];
+            --change[runs[run + 1]];
+        }
+    }
+    std::int64_t holding = 0;
+    for (std::size_t stretch = 0; stretch < starts.size(); ++stretch) {
+        holding += change[stretch];
+        if (holding == static_cast<std::int64_t>(literals.size())) {
+            return starts[stretch];
+        }
+    }
+    return std::nullopt;
+}
+
 bool Circuit::CanAllHold(std::span<const std::pair<const Criterion*, bool>> literals)
 {
-    HashMap<Variable, std::vector<std::size_t>, Variable::Hash> byVariable;
-    for (std::size_t literal = 0; literal < literals.size(); ++literal) {
-        byVariable[Variable(*literals[literal].first)].push_back(literal);
+    HashMap<Variable, std::vector<std::pair<const Criterion*, bool>>, Variable::Hash> byVariable;
+    for (const auto& literal : literals) {
+        byVariable[Variable(*literal.first)].push_back(literal);
     }
-    for (const auto& [variable, members] : byVariable) {
-        std::vector<std::vector<Place>> borders;
-        std::vector<Place> starts = {Place()};
-        for (const std::size_t member : members) {
-            borders.push_back(BordersOf(*literals[member].first));
-            starts.insert(starts.end(), borders.back().begin(), borders.back().end());
+    return std::all_of(byVariable.begin(), byVariable.end(),
+                       [](const auto& entry) { return FirstValue(entry.value).has_value(); });
+}
+
+std::optional<Circuit::Configuration> Circuit::Where(std::span<const std::pair<const Criterion*, bool>> literals,
+                                                     bool isPastAll)
+{
+    HashMap<std::uint32_t, std::vector<std::pair<const Criterion*, bool>>> byLine;
+    for (const auto& literal : literals) {
+        byLine[m_variables.NumberOf(Variable(*literal.first))].push_back(literal);
+    }
+    Configuration configuration{.values = {}, .isPastAll = isPastAll};
+    for (const auto& [line, members] : byLine) {
+        std::optional<Place> value = FirstValue(members);
+        if (!value) {
+            return std::nullopt;
         }
-        std::sort(starts.begin(), starts.end());
-        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-        // A stretch between two starts has one value for all the criteria: count, for each, how many literals hold.
-        std::vector<std::int64_t> change(starts.size() + 1);
-        for (std::size_t member = 0; member < members.size(); ++member) {
-            std::vector<std::size_t> runs = {0};
-            for (const Place& border : borders[member]) {
-                runs.push_back(static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), border) -
-                                                        starts.begin()));
-            }
-            runs.push_back(starts.size());
-            for (std::size_t run = literals[members[member]].second ? 0 : 1; run + 1 < runs.size(); run += 2) {
-                ++change[runs[run]];
-                --change[runs[run + 1]];
-            }
-        }
-        std::int64_t holding = 0;
-        bool canHold = false;
-        for (std::size_t stretch = 0; stretch < starts.size() && !canHold; ++stretch) {
-            holding += change[stretch];
-            canHold = holding == static_cast<std::int64_t>(members.size());
-        }
-        if (!canHold) {
-            return false;
+        configuration.values.Insert(line, std::move(*value));
+    }
+    return configuration;
+}
+
+std::vector<bool> Circuit::ValuesIn(const Configuration& configuration, Literal upTo) const
+{
+    std::vector<bool> values(GateOf(upTo) + 1);
+    for (std::uint32_t gate = 1; gate < values.size(); ++gate) {
+        const std::uint32_t line = m_gates[gate].line;
+        if (line == kNoLine) {
+            const auto operands = OperandsOf(gate);
+            values[gate] = std::all_of(operands.begin(), operands.end(),
+                                       [&](Literal operand) { return HoldsIn(values, operand); });
+        } else if (line != kFree) {
+            const Place* value = configuration.values.Find(line);
+            values[gate] = value != nullptr ? *m_placeOf[gate] <= *value : configuration.isPastAll;
         }
     }
-    return true;
+    return values;
 }
 
 /// Gives the solver the clauses of the gates below the literal that it lacks.

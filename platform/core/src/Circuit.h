@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace CaDiCaL {
@@ -104,6 +105,25 @@ public:
     /// Whether criteria, each true or negated, can all hold; decided on their variables' lines, without the solver.
     static bool CanAllHold(std::span<const std::pair<const Criterion*, bool>> literals);
 
+    /// A configuration given by a value of some lines; each other line is at its start, or past all its places.
+    struct Configuration {
+        HashMap<std::uint32_t, std::vector<std::int64_t>> values;
+        bool isPastAll = false;
+    };
+    /// The number of the criterion's line.
+    std::uint32_t LineOf(const Criterion& criterion) { return m_variables.NumberOf(Variable(criterion)); }
+    /// The first value of a line at which the criteria of the line, each true or negated, all hold.
+    static std::optional<std::vector<std::int64_t>> FirstValue(
+        std::span<const std::pair<const Criterion*, bool>> literals);
+    /// A configuration in which the criteria, each true or negated, all hold, if there is one.
+    std::optional<Configuration> Where(std::span<const std::pair<const Criterion*, bool>> literals, bool isPastAll);
+    /// The value of each gate in the configuration, up to the gate of the literal.
+    std::vector<bool> ValuesIn(const Configuration& configuration, Literal upTo) const;
+    static bool HoldsIn(const std::vector<bool>& values, Literal literal)
+    {
+        return values[literal / 2] != (literal % 2 != 0);
+    }
+
     /// A place on a variable's line; places are in lexicographic order, and the empty one is before every value.
     using Place = std::vector<std::int64_t>;
 
@@ -135,6 +155,8 @@ private:
     Numbering<Variable, Variable::Hash> m_variables;
     /// Of each variable, its inputs by their places.
     std::vector<std::map<Place, std::uint32_t>> m_lines;
+    /// Of each input, its place.
+    std::vector<const Place*> m_placeOf;
     HashMap<Criterion, Literal> m_criteria;
     std::uint64_t m_random = 0x9E3779B97F4A7C15ULL;
 

@@ -52,6 +52,130 @@ private:
     std::vector<int> m_added;
 };
 
+/// Looks, without the solver, for a configuration in which one term of an Or of terms holds and no other that is still
+/// there does. The term's criteria hold, and every other line is at its start or past its end; then, a few times over,
+/// a criterion of another term that holds is made false on a line that the term leaves free.
+class Witnesses {
+public:
+    using Criteria = std::vector<std::pair<const Criterion*, bool>>;
+
+    Witnesses(Circuit& circuit, const std::vector<Criteria>& terms) : m_circuit(circuit), m_isThere(terms.size(), true)
+    {
+        for (std::uint32_t term = 0; term < terms.size(); ++term) {
+            m_terms.push_back({terms[term], {}});
+            for (const auto& [criterion, isNegated] : terms[term]) {
+                const std::uint32_t line = circuit.LineOf(*criterion);
+                m_terms.back().literals.push_back({line, Circuit::BordersOf(*criterion), isNegated});
+                m_termsOn[line].push_back(term);
+            }
+            for (const bool isPastAll : {false, true}) {
+                if (Holds(term, {.values = {}, .isPastAll = isPastAll})) {
+                    m_holdingAtEnds[isPastAll ? 1 : 0].push_back(term);
+                }
+            }
+        }
+    }
+
+    void Drop(std::size_t term) { m_isThere[term] = false; }
+
+    bool IsAloneSomewhere(std::size_t term)
+    {
+        constexpr int kMoves = 8;
+        const Criteria& criteria = m_terms[term].criteria;
+        HashSet<std::uint32_t> fixed;
+        for (const Literal& literal : m_terms[term].literals) {
+            fixed.Insert(literal.line);
+        }
+        for (const bool isPastAll : {false, true}) {
+            std::optional<Circuit::Configuration> where = m_circuit.Where(criteria, isPastAll);
+            std::vector<std::uint32_t> changed;
+            for (const auto& entry : fixed) {
+                changed.push_back(entry.key);
+            }
+            for (int move = 0; where && move <= kMoves; ++move) {
+                const std::optional<std::uint32_t> holding = HoldingOther(term, *where, changed);
+                if (!holding) {
+                    return true;
+                }
+                const Literal* free = nullptr;
+                for (const Literal& literal : m_terms[*holding].literals) {
+                    if (!fixed.Contains(literal.line)) {
+                        free = &literal;
+                        break;
+                    }
+                }
+                if (free == nullptr) {
+                    break;
+                }
+                const std::size_t at = static_cast<std::size_t>(free - m_terms[*holding].literals.data());
+                const std::pair denied = {m_terms[*holding].criteria[at].first, !free->isNegated};
+                std::optional<Circuit::Place> value = Circuit::FirstValue({&denied, 1});
+                if (!value) {
+                    break;
+                }
+                where->values[free->line] = std::move(*value);
+                changed.push_back(free->line);
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Literal {
+        std::uint32_t line;
+        std::vector<Circuit::Place> borders;
+        bool isNegated;
+    };
+
+    struct Term {
+        Criteria criteria;
+        std::vector<Literal> literals;
+    };
+
+    /// Another term that is there and holds. Only those that hold at the ends of the lines, or have a criterion on a
+    /// line that is not there, can.
+    std::optional<std::uint32_t> HoldingOther(std::size_t term, const Circuit::Configuration& where,
+                                              const std::vector<std::uint32_t>& changed) const
+    {
+        const auto holds = [&](std::uint32_t other) { return other != term && m_isThere[other] && Holds(other, where); };
+        for (const std::uint32_t other : m_holdingAtEnds[where.isPastAll ? 1 : 0]) {
+            if (holds(other)) {
+                return other;
+            }
+        }
+        for (const std::uint32_t line : changed) {
+            if (const std::vector<std::uint32_t>* on = m_termsOn.Find(line)) {
+                for (const std::uint32_t other : *on) {
+                    if (holds(other)) {
+                        return other;
+                    }
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    bool Holds(std::uint32_t term, const Circuit::Configuration& where) const
+    {
+        return std::all_of(m_terms[term].literals.begin(), m_terms[term].literals.end(), [&](const Literal& literal) {
+            const Circuit::Place* value = where.values.Find(literal.line);
+            const auto& borders = literal.borders;
+            const std::size_t passed =
+                value != nullptr ? static_cast<std::size_t>(std::upper_bound(borders.begin(), borders.end(), *value) -
+                                                            borders.begin())
+                : where.isPastAll ? borders.size()
+                                  : static_cast<std::size_t>(!borders.empty() && borders.front().empty());
+            return (passed % 2 != 0) != literal.isNegated;
+        });
+    }
+
+    Circuit& m_circuit;
+    std::vector<Term> m_terms;
+    std::vector<bool> m_isThere;
+    HashMap<std::uint32_t, std::vector<std::uint32_t>> m_termsOn;
+    std::array<std::vector<std::uint32_t>, 2> m_holdingAtEnds;
+};
+
 /// One pass from the leaves up. It adds the simpler nodes to the formula, and makes the last of them the root.
 class Simplifier {
 public:
@@ -75,6 +199,12 @@ private:
         Literal& literal = m_literalOf[node];
         if (op == Op::Not) {
             literal = Circuit::Not(m_literalOf[m_formula.OperandsOf(node).front()]);
+        } else if ((op == Op::And || op == Op::Or) && AreCriteria(m_formula.OperandsOf(node))) {
+            // A term or a clause is constant only where its criteria cannot all hold, or all fail, on some line.
+            const bool isAnd = op == Op::And;
+            if (!Circuit::CanAllHold(CriteriaOf(node, !isAnd))) {
+                literal = isAnd ? Circuit::kFalse : Circuit::kTrue;
+            }
         } else if (op == Op::And || op == Op::Or) {
             if (!m_circuit.CanHold(literal)) {
                 literal = Circuit::kFalse;
@@ -136,8 +266,30 @@ private:
         });
     }
 
+    /// The criteria of a term or clause, each true or negated, or negated once more.
+    std::vector<std::pair<const Criterion*, bool>> CriteriaOf(Id node, bool isNegated) const
+    {
+        std::vector<std::pair<const Criterion*, bool>> criteria;
+        const auto add = [&](Id operand) {
+            criteria.emplace_back(&CriterionUnder(operand), (m_formula.OpOf(operand) == Op::Not) != isNegated);
+        };
+        if (m_formula.OpOf(node) == Op::And || m_formula.OpOf(node) == Op::Or) {
+            std::for_each(m_formula.OperandsOf(node).begin(), m_formula.OperandsOf(node).end(), add);
+        } else {
+            add(node);
+        }
+        return criteria;
+    }
+
+    /// Whether the node is a criterion, its negation, or an And of those.
+    bool IsTerm(Id node) const
+    {
+        return AreCriteria(Formula::Ids(&node, 1)) ||
+               (m_formula.OpOf(node) == Op::And && AreCriteria(m_formula.OperandsOf(node)));
+    }
+
     /// Whether each operand is a criterion or the negation of one.
-    bool AreCriteria(const std::vector<Id>& operands) const
+    bool AreCriteria(Formula::Ids operands) const
     {
         return std::all_of(operands.begin(), operands.end(), [&](Id operand) {
             return m_formula.OpOf(operand) == Op::Leaf ||
@@ -232,6 +384,14 @@ private:
         for (std::size_t position = 0; position < operands.size(); ++position) {
             before[position + 1] = Either(before[position], m_circuit.SamplesOf(decisive[position]));
         }
+        std::optional<Witnesses> witnesses;
+        if (!isAnd && std::all_of(operands.begin(), operands.end(), [&](Id operand) { return IsTerm(operand); })) {
+            std::vector<Witnesses::Criteria> terms;
+            for (const Id operand : operands) {
+                terms.push_back(CriteriaOf(operand, false));
+            }
+            witnesses.emplace(m_circuit, terms);
+        }
         Circuit::Samples after{};
         std::vector<Literal> keptAfter;
         std::vector<Literal> alone;
@@ -240,6 +400,9 @@ private:
             bool isNeeded = false;
             for (std::size_t word = 0; word < Circuit::kWords && !isNeeded; ++word) {
                 isNeeded = (samples[word] & ~before[position][word] & ~after[word]) != 0;
+            }
+            if (!isNeeded && witnesses) {
+                isNeeded = witnesses->IsAloneSomewhere(position);
             }
             if (!isNeeded) {
                 alone = {decisive[position]};
@@ -256,6 +419,9 @@ private:
                 after = Either(after, samples);
             } else {
                 operands[position] = Formula::kNone;
+                if (witnesses) {
+                    witnesses->Drop(position);
+                }
             }
         }
         std::erase(operands, Formula::kNone);
