@@ -239,6 +239,43 @@ TEST_F(TruthTable, DevelopFindsAFalseNormalFormThroughANodeOfAMillionTermsThatTw
     EXPECT_EQ(TermCount(developed.getGlobalCriteria()), 0U);
 }
 
+TEST_F(TruthTable, DevelopGivesWhatTheSolverFindsConstantAndKeepsANormalForm)
+{
+    const auto sumOf = [&](int count) {
+        Expression sum = False();
+        for (int addend = 0; addend < count; ++addend) {
+            sum = std::move(sum) || MultipleOption(extras, NewId());
+        }
+        return sum;
+    };
+    const Expression first = sumOf(100);
+    const Expression second = sumOf(101);
+    // The search would hold more than 10,000 terms of the first operand before it met the empty one.
+    const Expression tautology = (first && second) || !first || !second;
+    const Expression falseByItsCriteria = (Units(bike, 1, 4) && Units(bike, 5, 9)) || (Red && Blue) ||
+                                          (Range(bike, Series::TreeManufacturingPlan, plans[3], {}) &&
+                                           Range(bike, Series::TreeManufacturingPlan, {}, plans[1]));
+    for (const auto& [name, expression, value] : {std::tuple("a tautology", tautology, Op::True),
+                                                  std::tuple("false by its criteria", falseByItsCriteria, Op::False)}) {
+        PLMCfgEeEffectivityExpression developed(expression.formula);
+        ASSERT_EQ(developed.develop(), S_OK) << name;
+        EXPECT_EQ(developed.getGlobalCriteria().OpOf(developed.getGlobalCriteria().Root()), value) << name;
+    }
+
+    // A flat Or is its own normal form, and so is what develop gives.
+    Expression options = False();
+    for (int option = 0; option < 10'000; ++option) {
+        options = std::move(options) || (option % 2 == 0 ? MultipleOption(extras, NewId()) : Option(colour, NewId()));
+    }
+    PLMCfgEeEffectivityExpression developed(options.formula);
+    ASSERT_EQ(developed.develop(), S_OK);
+    EXPECT_EQ(TermCount(developed.getGlobalCriteria()), 10'000U);
+    const Formula once = developed.getGlobalCriteria();
+    ASSERT_EQ(developed.develop(), S_OK);
+    EXPECT_TRUE(IsSame(developed.getGlobalCriteria(), once));
+    EXPECT_EQ(TableOf(once), TableOf(options.formula));
+}
+
 TEST_F(TruthTable, DevelopRefusesANormalFormPastItsLimitAndChangesNothing)
 {
     // A product of two sums has a term for each pair, and no term lies within another.

@@ -1,8 +1,8 @@
 #include "core/host/Authoring.h"
 
+#include "core/src/Circuit.h"
 #include "core/src/Codec.h"
 #include "core/src/FilterForms.h"
-#include "core/src/Circuit.h"
 #include "core/src/Series.h"
 #include "core/src/Transformations.h"
 

@@ -181,7 +181,7 @@ Literal Circuit::And(std::span<const Literal> operands)
                        .line = kNoLine,
                        .samples = samples});
     m_operands.insert(m_operands.end(), sorted.begin(), sorted.end());
-    m_ands.Insert(std::move(sorted), 2 * gate);
+    m_ands.Insert(sorted, 2 * gate);
     return 2 * gate;
 }
 

@@ -37,14 +37,15 @@ struct Variable {
 /// Expressions as a graph of And gates with negated edges, and the questions on their meaning, which a SAT solver
 /// decides.
 ///
-/// The values of each variable lie on a line, and a criterion holds on stretches of it. An input of the graph stands for
-/// "the value lies at or past this place", for each place at which some criterion begins or ceases to hold; the solver
-/// is told that an input implies the ones of the places before it. Options of a single-selection feature are points on
-/// the feature's line, so that they exclude each other; a multiple-selection option, a change and an inherited
-/// effectivity are variables with two values.
+/// The values of each variable lie on a line, and a criterion holds on stretches of it. An input of the graph stands
+/// for "the value lies at or past this place", for each place at which some criterion begins or ceases to hold; the
+/// solver is told that an input implies the ones of the places before it. Options of a single-selection feature are
+/// points on the feature's line, so that they exclude each other; a multiple-selection option, a change and an
+/// inherited effectivity are variables with two values.
 ///
 /// Every gate also carries its value in a number of sample configurations, which settle most questions before the
-/// solver is asked: two gates that differ in a sample are not equal. The graph only grows; one circuit serves one thread.
+/// solver is asked: two gates that differ in a sample are not equal. The graph only grows; one circuit serves one
+/// thread.
 class Circuit {
 public:
     /// A gate and a sign: twice the gate's number, and one more when it is negated.
@@ -82,7 +83,10 @@ public:
     bool CanHold(std::span<const Literal> literals, Witness* witness = nullptr);
     bool CanHold(Literal literal) { return CanHold({&literal, 1}); }
     bool Implies(Literal from, Literal to) { return !CanHold(std::array{from, Not(to)}); }
-    bool AreEqual(Literal left, Literal right) { return left == right || (Implies(left, right) && Implies(right, left)); }
+    bool AreEqual(Literal left, Literal right)
+    {
+        return left == right || (Implies(left, right) && Implies(right, left));
+    }
 
     /// For literals that cannot all hold: of each, whether the solver's proof of that uses it. Those it uses cannot
     /// all hold either.
@@ -113,8 +117,8 @@ public:
     /// The number of the criterion's line.
     std::uint32_t LineOf(const Criterion& criterion) { return m_variables.NumberOf(Variable(criterion)); }
     /// The first value of a line at which the criteria of the line, each true or negated, all hold.
-    static std::optional<std::vector<std::int64_t>> FirstValue(
-        std::span<const std::pair<const Criterion*, bool>> literals);
+    static std::optional<std::vector<std::int64_t>>
+    FirstValue(std::span<const std::pair<const Criterion*, bool>> literals);
     /// A configuration in which the criteria, each true or negated, all hold, if there is one.
     std::optional<Configuration> Where(std::span<const std::pair<const Criterion*, bool>> literals, bool isPastAll);
     /// The value of each gate in the configuration, up to the gate of the literal.

@@ -1,12 +1,12 @@
 #include "core/Comparison.h"
 
-#include "core/src/Codec.h"
 #include "core/src/Circuit.h"
+#include "core/src/Codec.h"
 #include "core/src/Transformations.h"
 #include "system/src/Checkpoint.h"
 
-using platform::Formula;
 using platform::Circuit;
+using platform::Formula;
 
 namespace {
 
@@ -17,18 +17,16 @@ struct Test {
     bool (*holds)(Circuit& circuit, Literal reference, Literal other);
 };
 
-constexpr Test kEqual = {"ZAVCfgExpressionComparisonServices::IsEqual",
-                         [](Circuit& circuit, Literal reference, Literal other) {
-                             return circuit.AreEqual(reference, other);
-                         }};
+constexpr Test kEqual = {
+    "ZAVCfgExpressionComparisonServices::IsEqual",
+    [](Circuit& circuit, Literal reference, Literal other) { return circuit.AreEqual(reference, other); }};
 constexpr Test kIntersect = {"ZAVCfgExpressionComparisonServices::IsIntersect",
                              [](Circuit& circuit, Literal reference, Literal other) {
                                  return circuit.CanHold(std::array{reference, other});
                              }};
-constexpr Test kIncluding = {"ZAVCfgExpressionComparisonServices::IsIncluding",
-                             [](Circuit& circuit, Literal reference, Literal other) {
-                                 return circuit.Implies(other, reference);
-                             }};
+constexpr Test kIncluding = {
+    "ZAVCfgExpressionComparisonServices::IsIncluding",
+    [](Circuit& circuit, Literal reference, Literal other) { return circuit.Implies(other, reference); }};
 
 HRESULT ReadInView(const ZAVBinary& form, PLMCfgExpressionView view, Formula& formula)
 {

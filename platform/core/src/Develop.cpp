@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-// What the solver finds constant develops to that constant. A formula written as a normal form keeps its terms. Any other
-// normal form is searched for from the root down, as a tree of choices: the operands of an And must all hold, one of
-// those of an Or must. A branch ends where what it holds means false, or already contains a term that was found, and
+// What the solver finds constant develops to that constant. A formula written as a normal form keeps its terms. Any
+// other normal form is searched for from the root down, as a tree of choices: the operands of an And must all hold, one
+// of those of an Or must. A branch ends where what it holds means false, or already contains a term that was found, and
 // the terms found keep none that contains another. So the work follows the terms that the result may keep, and a node
 // reached along several ways is worked out once, by a search of its own. Where the search would pass its bound, the
 // solver finds the terms one by one instead.
@@ -188,9 +188,10 @@ private:
 class Developer {
 public:
     Developer(const Formula& formula, Circuit& circuit)
-        : m_formula(formula), m_circuit(circuit), m_steps(kBaseSteps + kStepsPerWeight * static_cast<std::int64_t>(formula.Weight())),
-          m_leafOf(formula.Size()), m_effective(2 * std::size_t{formula.Size()}), m_marks(m_effective.size()),
-          m_rank(formula.Size(), kNoTerm), m_lineOf(formula.Size())
+        : m_formula(formula), m_circuit(circuit),
+          m_steps(kBaseSteps + kStepsPerWeight * static_cast<std::int64_t>(formula.Weight())), m_leafOf(formula.Size()),
+          m_effective(2 * std::size_t{formula.Size()}), m_marks(m_effective.size()), m_rank(formula.Size(), kNoTerm),
+          m_lineOf(formula.Size())
     {
         HashMap<Criterion, Id> firstLeaves;
         Numbering<Variable, Variable::Hash> lines;

@@ -1,15 +1,15 @@
 #include "core/Filter.h"
 
 #include "core/Conversions.h"
+#include "core/src/Circuit.h"
 #include "core/src/Codec.h"
 #include "core/src/FilterForms.h"
-#include "core/src/Circuit.h"
 #include "system/src/Checkpoint.h"
 
 using platform::Checkpoint;
+using platform::Circuit;
 using platform::CompositionRule;
 using platform::Formula;
-using platform::Circuit;
 using platform::Variable;
 
 PLMCFG_DEFINE_TYPE(PLMCfgFltFilter, PLMCfgInObject)

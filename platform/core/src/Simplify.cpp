@@ -44,7 +44,8 @@ private:
             return m_fewest[at];
         }
         const std::size_t middle = (low + high) / 2;
-        return m_added[at] + std::min(Fewest(2 * at, low, middle, first, end), Fewest(2 * at + 1, middle, high, first, end));
+        return m_added[at] +
+               std::min(Fewest(2 * at, low, middle, first, end), Fewest(2 * at + 1, middle, high, first, end));
     }
 
     std::size_t m_size;
@@ -137,7 +138,9 @@ private:
     std::optional<std::uint32_t> HoldingOther(std::size_t term, const Circuit::Configuration& where,
                                               const std::vector<std::uint32_t>& changed) const
     {
-        const auto holds = [&](std::uint32_t other) { return other != term && m_isThere[other] && Holds(other, where); };
+        const auto holds = [&](std::uint32_t other) {
+            return other != term && m_isThere[other] && Holds(other, where);
+        };
         for (const std::uint32_t other : m_holdingAtEnds[where.isPastAll ? 1 : 0]) {
             if (holds(other)) {
                 return other;
@@ -161,7 +164,7 @@ private:
             const Circuit::Place* value = where.values.Find(literal.line);
             const auto& borders = literal.borders;
             const std::size_t passed =
-                value != nullptr ? static_cast<std::size_t>(std::upper_bound(borders.begin(), borders.end(), *value) -
+                value != nullptr  ? static_cast<std::size_t>(std::upper_bound(borders.begin(), borders.end(), *value) -
                                                             borders.begin())
                 : where.isPastAll ? borders.size()
                                   : static_cast<std::size_t>(!borders.empty() && borders.front().empty());
@@ -230,10 +233,7 @@ private:
         return m_formula.Add(op, operands);
     }
 
-    Literal NeutralOf(Id node) const
-    {
-        return m_formula.OpOf(node) == Op::And ? Circuit::kTrue : Circuit::kFalse;
-    }
+    Literal NeutralOf(Id node) const { return m_formula.OpOf(node) == Op::And ? Circuit::kTrue : Circuit::kFalse; }
 
     /// Without the operands that are neutral or written again; those that mean the same in other words are absorbed.
     std::vector<Id> DistinctOperands(Id node) const
@@ -342,9 +342,8 @@ private:
                 }
             }
             for (std::size_t member = positions.size(); member-- > 0;) {
-                const bool isCovered = std::all_of(decides[member].begin(), decides[member].end(), [&](auto run) {
-                    return cover.Fewest(run.first, run.second) >= 2;
-                });
+                const bool isCovered = std::all_of(decides[member].begin(), decides[member].end(),
+                                                   [&](auto run) { return cover.Fewest(run.first, run.second) >= 2; });
                 if (isCovered) {
                     for (const auto& [first, end] : decides[member]) {
                         cover.Add(first, end, -1);
@@ -376,6 +375,7 @@ private:
         }
         const bool isAnd = m_formula.OpOf(node) == Op::And;
         std::vector<Literal> decisive;
+        decisive.reserve(operands.size());
         for (const Id operand : operands) {
             decisive.push_back(isAnd ? Circuit::Not(m_literalOf[operand]) : m_literalOf[operand]);
         }
@@ -384,14 +384,7 @@ private:
         for (std::size_t position = 0; position < operands.size(); ++position) {
             before[position + 1] = Either(before[position], m_circuit.SamplesOf(decisive[position]));
         }
-        std::optional<Witnesses> witnesses;
-        if (!isAnd && std::all_of(operands.begin(), operands.end(), [&](Id operand) { return IsTerm(operand); })) {
-            std::vector<Witnesses::Criteria> terms;
-            for (const Id operand : operands) {
-                terms.push_back(CriteriaOf(operand, false));
-            }
-            witnesses.emplace(m_circuit, terms);
-        }
+        std::optional<Witnesses> witnesses = isAnd ? std::nullopt : WitnessesOf(operands);
         Circuit::Samples after{};
         std::vector<Literal> keptAfter;
         std::vector<Literal> alone;
@@ -405,13 +398,12 @@ private:
                 isNeeded = witnesses->IsAloneSomewhere(position);
             }
             if (!isNeeded) {
-                alone = {decisive[position]};
-                for (std::size_t other = 0; other < position; ++other) {
-                    alone.push_back(Circuit::Not(decisive[other]));
+                alone.assign(decisive.begin(), decisive.begin() + static_cast<std::ptrdiff_t>(position));
+                alone.insert(alone.end(), keptAfter.begin(), keptAfter.end());
+                for (Literal& other : alone) {
+                    other = Circuit::Not(other);
                 }
-                for (const Literal kept : keptAfter) {
-                    alone.push_back(Circuit::Not(kept));
-                }
+                alone.push_back(decisive[position]);
                 isNeeded = m_circuit.CanHold(alone);
             }
             if (isNeeded) {
@@ -426,6 +418,20 @@ private:
         }
         std::erase(operands, Formula::kNone);
         return operands;
+    }
+
+    /// For an Or of terms.
+    std::optional<Witnesses> WitnessesOf(const std::vector<Id>& operands)
+    {
+        if (!std::all_of(operands.begin(), operands.end(), [&](Id operand) { return IsTerm(operand); })) {
+            return std::nullopt;
+        }
+        std::vector<Witnesses::Criteria> terms;
+        terms.reserve(operands.size());
+        for (const Id operand : operands) {
+            terms.push_back(CriteriaOf(operand, false));
+        }
+        return std::optional<Witnesses>(std::in_place, m_circuit, terms);
     }
 
     static Circuit::Samples Either(const Circuit::Samples& left, const Circuit::Samples& right)
