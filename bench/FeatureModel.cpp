@@ -35,7 +35,8 @@ constexpr int kFewestCriteria = 2, kMostCriteria = 10;
 constexpr int kNearbyFeatures = 3;
 constexpr int kMostConstraintsInAnExpression = 400;
 constexpr std::size_t kExpressionsPerShape = 100;
-/// The expressions of a case are shared out among this many threads, each call timed by itself on its thread.
+/// The expressions of develop are shared out among this many threads, each call timed by itself on its thread, so that
+/// the refusals of normal forms past their size do not make the run long; comparisons run one at a time.
 constexpr unsigned kMostThreads = 8;
 /// The goals: a develop whose normal form is at most this large is not refused...
 constexpr std::uint64_t kSmallNormalForm = 100;
@@ -356,9 +357,9 @@ struct Outcome {
     std::optional<std::size_t> developedTerms; ///< of the result of develop, before simplify
 };
 
-/// Calls `call(sample, outcome)` once for each sample, on a few threads at once.
+/// Calls `call(sample, outcome)` once for each sample, on as many threads at once as the machine has, up to the most.
 template <class Call>
-std::vector<Outcome> ForEachSample(const std::vector<Sample>& samples, Call call)
+std::vector<Outcome> ForEachSample(const std::vector<Sample>& samples, unsigned mostThreads, Call call)
 {
     std::vector<Outcome> outcomes(samples.size());
     std::atomic<std::size_t> next = 0;
@@ -367,7 +368,7 @@ std::vector<Outcome> ForEachSample(const std::vector<Sample>& samples, Call call
             call(samples[taken], outcomes[taken]);
         }
     };
-    std::vector<std::jthread> threads(std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads) - 1);
+    std::vector<std::jthread> threads(std::clamp(std::thread::hardware_concurrency(), 1U, mostThreads) - 1);
     for (std::jthread& thread : threads) {
         thread = std::jthread(work);
     }
@@ -425,7 +426,7 @@ void Compare(benchmark::State& state, Shape shape, Comparison comparison)
     using Services = ZAVCfgExpressionComparisonServices;
     std::vector<Outcome> outcomes;
     for (auto _ : state) {
-        outcomes = ForEachSample(SamplesOf(shape), [&](const Sample& sample, Outcome& outcome) {
+        outcomes = ForEachSample(SamplesOf(shape), 1, [&](const Sample& sample, Outcome& outcome) {
             switch (comparison) {
             case Comparison::WithItself: {
                 const auto equal = Answer(outcome, "IsEqual answers or refuses", [&](ZAVListValZAVBoolean& results) {
@@ -463,7 +464,7 @@ void Develop(benchmark::State& state, Shape shape, bool thenSimplify)
 {
     std::vector<Outcome> outcomes;
     for (auto _ : state) {
-        outcomes = ForEachSample(SamplesOf(shape), [&](const Sample& sample, Outcome& outcome) {
+        outcomes = ForEachSample(SamplesOf(shape), kMostThreads, [&](const Sample& sample, Outcome& outcome) {
             PLMCfgEeEffectivityExpression expression(sample.formula);
             HRESULT developed = S_OK, simplified = S_OK;
             outcome.microseconds = MicrosecondsOf([&] {

@@ -97,9 +97,8 @@ public:
     /// Compares the handler's expression with the effectivity of each instance, both read in the view. Empties the
     /// results, then gives one for each instance, in their order: 1 where the test holds, else 0.
     ///
-    /// S_OK; E_FAIL for an unknown test, a handler without an expression, or expressions too intricate to compare;
-    /// E_INVALIDARG for an unknown view or an object that is no instance; else the status of the failing step. After a
-    /// failure the results are empty.
+    /// S_OK; E_FAIL for an unknown test or a handler without an expression; E_INVALIDARG for an unknown view or an
+    /// object that is no instance; else the status of the failing step. After a failure the results are empty.
     static HRESULT CompareEffectivity(EffectivityComparisonTest in_test, ZAVCfgEffectivityExpressionHandler& in_handler,
                                       const ZAVListValZAVPLMID& in_instances, ZAVRawCollint& out_results,
                                       ZAVCfgEffectivityView in_view);

@@ -50,9 +50,9 @@ constexpr std::size_t kMaxLiterals = 1'000'000;
 /// The work that the search may spend, in steps of a few instructions; each term that it finds gives it more. A normal
 /// form can be small and still take the search time exponential in the formula to find; past this bound, the solver
 /// takes over.
-constexpr std::int64_t kBaseSteps = std::int64_t{1} << 20;
+constexpr std::int64_t kBaseSteps = std::int64_t{1} << 19;
 constexpr std::int64_t kStepsPerWeight = 64;
-constexpr std::int64_t kStepsPerTerm = std::int64_t{1} << 12;
+constexpr std::int64_t kStepsPerTerm = std::int64_t{1} << 10;
 
 constexpr std::uint32_t kNoTerm = UINT32_MAX;
 

@@ -81,7 +81,7 @@ public:
 
     bool IsAloneSomewhere(std::size_t term)
     {
-        constexpr int kMoves = 8;
+        constexpr int kMoves = 64;
         const Criteria& criteria = m_terms[term].criteria;
         HashSet<std::uint32_t> fixed;
         for (const Literal& literal : m_terms[term].literals) {
