@@ -86,8 +86,9 @@ public:
     /// Replaces change references as the view says, or gives E_INVALIDARG for an unknown view. Unless the set is
     /// empty, series values and milestones of models outside it count as false within what replaces a reference.
     HRESULT transformToView(PLMCfgExpressionView view, const ModelSet& models);
-    /// Gives a disjunctive normal form in which no term holds all the criteria of another, or E_FAIL when that would
-    /// have more than 10,000 terms or a million criteria all told, or would take far more work than that to find.
+    /// Gives a disjunctive normal form in which no term means false or holds all the criteria of another, or E_FAIL
+    /// when that would have more than 10,000 terms or a million criteria all told. What means false or true develops to
+    /// that constant, and a normal form to itself.
     HRESULT develop();
     /// Folds constants, duplicates, absorbed and contradictory terms. Keeps a disjunctive normal form.
     HRESULT simplify();

@@ -15,6 +15,7 @@ using Literal = Circuit::Literal;
 constexpr std::uint32_t kNoLine = UINT32_MAX;
 /// The line of a free variable.
 constexpr std::uint32_t kFree = UINT32_MAX - 1;
+constexpr std::uint32_t kNoSlot = UINT32_MAX;
 constexpr int kSatisfiable = 10;
 
 std::uint32_t GateOf(Literal literal)
@@ -274,6 +275,11 @@ bool Circuit::CanHold(std::span<const Literal> literals, Witness* witness)
     if (std::find(literals.begin(), literals.end(), kFalse) != literals.end()) {
         return false;
     }
+    if (witness == nullptr) {
+        if (const std::optional<bool> byCases = CanHoldByCases(literals)) {
+            return *byCases;
+        }
+    }
     for (const Literal literal : literals) {
         Prepare(literal);
     }
@@ -284,6 +290,112 @@ bool Circuit::CanHold(std::span<const Literal> literals, Witness* witness)
         witness->sample = SIZE_MAX;
     }
     return m_solver->solve() == kSatisfiable;
+}
+
+/// Tries every configuration that the inputs below the literals can tell apart, 64 at a time, where they are few.
+std::optional<bool> Circuit::CanHoldByCases(std::span<const Literal> literals)
+{
+    constexpr std::uint64_t kMostCases = 4096;
+    const std::vector<std::uint32_t> cone = SmallCone(literals);
+    // The inputs of each line in the order of their places: a case puts the line's value past the first few of them.
+    Lines inputsOn;
+    for (std::uint32_t slot = 0; slot < cone.size(); ++slot) {
+        m_slotOf[cone[slot]] = slot;
+        if (m_gates[cone[slot]].line != kNoLine) {
+            inputsOn[m_gates[cone[slot]].line].push_back(cone[slot]);
+        }
+    }
+    std::uint64_t cases = cone.empty() ? kMostCases + 1 : 1;
+    for (auto& [line, inputs] : inputsOn) {
+        std::sort(inputs.begin(), inputs.end(), [&](auto a, auto b) { return *m_placeOf[a] < *m_placeOf[b]; });
+        cases = std::min(cases * (inputs.size() + 1), kMostCases + 1);
+    }
+    std::optional<bool> canHold;
+    if (cases <= kMostCases) {
+        canHold = false;
+        for (std::uint64_t first = 0; first < cases && !*canHold; first += 64) {
+            canHold = AnyCase(literals, cone, inputsOn, first, std::min<std::uint64_t>(64, cases - first));
+        }
+    }
+    for (const std::uint32_t gate : cone) {
+        m_slotOf[gate] = kNoSlot;
+    }
+    return canHold;
+}
+
+/// The gates below the literals in ascending order, each marked; none where they are many or hold a free variable.
+std::vector<std::uint32_t> Circuit::SmallCone(std::span<const Literal> literals)
+{
+    constexpr std::size_t kMostGates = 4096;
+    m_slotOf.resize(m_gates.size(), kNoSlot);
+    std::vector<std::uint32_t> cone;
+    std::vector<std::uint32_t> pending;
+    for (const Literal literal : literals) {
+        pending.push_back(GateOf(literal));
+    }
+    while (!pending.empty()) {
+        const std::uint32_t gate = pending.back();
+        pending.pop_back();
+        if (m_slotOf[gate] != kNoSlot) {
+            continue;
+        }
+        m_slotOf[gate] = 0;
+        cone.push_back(gate);
+        if (cone.size() > kMostGates || m_gates[gate].line == kFree) {
+            for (const std::uint32_t marked : cone) {
+                m_slotOf[marked] = kNoSlot;
+            }
+            return {};
+        }
+        for (const Literal operand : OperandsOf(gate)) {
+            pending.push_back(GateOf(operand));
+        }
+    }
+    std::sort(cone.begin(), cone.end());
+    return cone;
+}
+
+/// Whether the literals all hold in one of the cases from the first on, of which there are at most 64.
+bool Circuit::AnyCase(std::span<const Literal> literals, const std::vector<std::uint32_t>& cone, const Lines& inputsOn,
+                      std::uint64_t first, std::uint64_t lanes) const
+{
+    std::vector<std::uint64_t> words(cone.size());
+    std::uint64_t radix = 1;
+    for (const auto& [line, inputs] : inputsOn) {
+        for (std::uint32_t input = 0; input < inputs.size(); ++input) {
+            std::uint64_t word = 0;
+            for (std::uint64_t lane = 0; lane < lanes; ++lane) {
+                word |= std::uint64_t{((first + lane) / radix) % (inputs.size() + 1) > input} << lane;
+            }
+            words[m_slotOf[inputs[input]]] = word;
+        }
+        radix *= inputs.size() + 1;
+    }
+    const auto wordOf = [&](Literal literal) {
+        const std::uint64_t word = words[m_slotOf[GateOf(literal)]];
+        return literal % 2 != 0 ? ~word : word;
+    };
+    for (std::uint32_t slot = 0; slot < cone.size(); ++slot) {
+        if (m_gates[cone[slot]].line == kNoLine) {
+            std::uint64_t word = cone[slot] == 0 ? 0 : ~std::uint64_t{0};
+            for (const Literal operand : OperandsOf(cone[slot])) {
+                word &= wordOf(operand);
+            }
+            words[slot] = word;
+        }
+    }
+    std::uint64_t all = lanes == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << lanes) - 1;
+    for (const Literal literal : literals) {
+        all &= wordOf(literal);
+    }
+    return all != 0;
+}
+
+void Circuit::Forget()
+{
+    m_solver.reset();
+    m_isEncoded.clear();
+    m_isLineEncoded.clear();
 }
 
 std::vector<bool> Circuit::Needed(std::span<const Literal> literals)

@@ -88,6 +88,9 @@ public:
         return left == right || (Implies(left, right) && Implies(right, left));
     }
 
+    /// Lets the solver go, so that the next questions take a solver that knows only what they need.
+    void Forget();
+
     /// For literals that cannot all hold: of each, whether the solver's proof of that uses it. Those it uses cannot
     /// all hold either.
     std::vector<bool> Needed(std::span<const Literal> literals);
@@ -148,6 +151,11 @@ private:
     Literal AtOrPast(std::uint32_t line, const Place& place);
     std::span<const Literal> OperandsOf(std::uint32_t gate) const;
     void Encode(Literal literal);
+    using Lines = HashMap<std::uint32_t, std::vector<std::uint32_t>>;
+    std::optional<bool> CanHoldByCases(std::span<const Literal> literals);
+    std::vector<std::uint32_t> SmallCone(std::span<const Literal> literals);
+    bool AnyCase(std::span<const Literal> literals, const std::vector<std::uint32_t>& cone, const Lines& inputsOn,
+                 std::uint64_t first, std::uint64_t lanes) const;
     void EncodeLine(std::uint32_t line);
     /// Tells the solver that the later input implies the earlier.
     void AddOrder(std::uint32_t later, std::uint32_t earlier);
@@ -167,6 +175,8 @@ private:
     std::unique_ptr<CaDiCaL::Solver> m_solver;
     std::vector<bool> m_isEncoded;
     std::vector<bool> m_isLineEncoded;
+    /// Of each gate, its place in the cone under way.
+    std::vector<std::uint32_t> m_slotOf;
 };
 
 } // namespace platform

@@ -53,6 +53,8 @@ HRESULT Compare(const Test& test, const ZAVBinary& reference, const ZAVListValZA
         if (const HRESULT status = ReadInView(other, othersView, formula); FAILED(status)) {
             return status;
         }
+        // The solver of one comparison would slow the next down with what it knows.
+        circuit.Forget();
         answers.Append(test.holds(circuit, referenceLiteral, circuit.Of(formula)));
     }
     results = std::move(answers);
