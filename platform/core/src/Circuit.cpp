@@ -519,23 +519,6 @@ std::optional<Circuit::Configuration> Circuit::Where(std::span<const std::pair<c
     return configuration;
 }
 
-std::vector<bool> Circuit::ValuesIn(const Configuration& configuration, Literal upTo) const
-{
-    std::vector<bool> values(GateOf(upTo) + 1);
-    for (std::uint32_t gate = 1; gate < values.size(); ++gate) {
-        const std::uint32_t line = m_gates[gate].line;
-        if (line == kNoLine) {
-            const auto operands = OperandsOf(gate);
-            values[gate] = std::all_of(operands.begin(), operands.end(),
-                                       [&](Literal operand) { return HoldsIn(values, operand); });
-        } else if (line != kFree) {
-            const Place* value = configuration.values.Find(line);
-            values[gate] = value != nullptr ? *m_placeOf[gate] <= *value : configuration.isPastAll;
-        }
-    }
-    return values;
-}
-
 /// Gives the solver the clauses of the gates below the literal that it lacks.
 void Circuit::Encode(Literal literal)
 {

@@ -44,8 +44,8 @@ struct Variable {
 /// inherited effectivity are variables with two values.
 ///
 /// Every gate also carries its value in a number of sample configurations, which settle most questions before the
-/// solver is asked: two gates that differ in a sample are not equal. The graph only grows; one circuit serves one
-/// thread.
+/// solver is asked: two gates that differ in a sample are not equal. A question whose inputs tell few configurations
+/// apart is decided by trying each of them. The graph only grows; one circuit serves one thread.
 class Circuit {
 public:
     /// A gate and a sign: twice the gate's number, and one more when it is negated.
@@ -112,30 +112,23 @@ public:
     /// Whether criteria, each true or negated, can all hold; decided on their variables' lines, without the solver.
     static bool CanAllHold(std::span<const std::pair<const Criterion*, bool>> literals);
 
-    /// A configuration given by a value of some lines; each other line is at its start, or past all its places.
-    struct Configuration {
-        HashMap<std::uint32_t, std::vector<std::int64_t>> values;
-        bool isPastAll = false;
-    };
-    /// The number of the criterion's line.
-    std::uint32_t LineOf(const Criterion& criterion) { return m_variables.NumberOf(Variable(criterion)); }
-    /// The first value of a line at which the criteria of the line, each true or negated, all hold.
-    static std::optional<std::vector<std::int64_t>>
-    FirstValue(std::span<const std::pair<const Criterion*, bool>> literals);
-    /// A configuration in which the criteria, each true or negated, all hold, if there is one.
-    std::optional<Configuration> Where(std::span<const std::pair<const Criterion*, bool>> literals, bool isPastAll);
-    /// The value of each gate in the configuration, up to the gate of the literal.
-    std::vector<bool> ValuesIn(const Configuration& configuration, Literal upTo) const;
-    static bool HoldsIn(const std::vector<bool>& values, Literal literal)
-    {
-        return values[literal / 2] != (literal % 2 != 0);
-    }
-
     /// A place on a variable's line; places are in lexicographic order, and the empty one is before every value.
     using Place = std::vector<std::int64_t>;
 
     /// The places, in ascending order, at which the criterion begins and ceases to hold, by turns.
     static std::vector<Place> BordersOf(const Criterion& criterion);
+
+    /// A configuration given by a value of some lines; each other line is at its start, or past all its places.
+    struct Configuration {
+        HashMap<std::uint32_t, Place> values;
+        bool isPastAll = false;
+    };
+    /// The number of the criterion's line.
+    std::uint32_t LineOf(const Criterion& criterion) { return m_variables.NumberOf(Variable(criterion)); }
+    /// The first value of a line at which the criteria of the line, each true or negated, all hold.
+    static std::optional<Place> FirstValue(std::span<const std::pair<const Criterion*, bool>> literals);
+    /// A configuration in which the criteria, each true or negated, all hold, if there is one.
+    std::optional<Configuration> Where(std::span<const std::pair<const Criterion*, bool>> literals, bool isPastAll);
 
 private:
     static std::vector<Place> TreeBorders(const Place& from, const Place& to);
