@@ -107,6 +107,20 @@ Circuit::Samples Circuit::SamplesOf(Literal literal) const
     return samples;
 }
 
+/// The samples in which all the literals hold.
+Circuit::Samples Circuit::SamplesOfAll(std::span<const Literal> literals) const
+{
+    Samples all;
+    all.fill(~std::uint64_t{0});
+    for (const Literal literal : literals) {
+        const Samples of = SamplesOf(literal);
+        for (std::size_t word = 0; word < kWords; ++word) {
+            all[word] &= of[word];
+        }
+    }
+    return all;
+}
+
 std::span<const Literal> Circuit::OperandsOf(std::uint32_t gate) const
 {
     return std::span<const Literal>(m_operands).subspan(m_gates[gate].first, m_gates[gate].count);
@@ -168,14 +182,7 @@ Literal Circuit::And(std::span<const Literal> operands)
     if (const Literal* known = m_ands.Find(sorted)) {
         return *known;
     }
-    Samples samples;
-    samples.fill(~std::uint64_t{0});
-    for (const Literal operand : sorted) {
-        const Samples of = SamplesOf(operand);
-        for (std::size_t word = 0; word < kWords; ++word) {
-            samples[word] &= of[word];
-        }
-    }
+    const Samples samples = SamplesOfAll(sorted);
     const auto gate = static_cast<std::uint32_t>(m_gates.size());
     m_gates.push_back({.first = static_cast<std::uint32_t>(m_operands.size()),
                        .count = static_cast<std::uint32_t>(sorted.size()),
@@ -256,14 +263,7 @@ std::vector<Literal> Circuit::OfEachNode(const Formula& formula)
 
 bool Circuit::CanHold(std::span<const Literal> literals, Witness* witness)
 {
-    Samples all;
-    all.fill(~std::uint64_t{0});
-    for (const Literal literal : literals) {
-        const Samples of = SamplesOf(literal);
-        for (std::size_t word = 0; word < kWords; ++word) {
-            all[word] &= of[word];
-        }
-    }
+    const Samples all = SamplesOfAll(literals);
     for (std::size_t word = 0; word < kWords; ++word) {
         if (all[word] != 0) {
             if (witness != nullptr) {

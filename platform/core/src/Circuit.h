@@ -143,6 +143,7 @@ private:
     /// The input of "at or past the place" on the variable's line, which is true for the line's start.
     Literal AtOrPast(std::uint32_t line, const Place& place);
     std::span<const Literal> OperandsOf(std::uint32_t gate) const;
+    Samples SamplesOfAll(std::span<const Literal> literals) const;
     void Encode(Literal literal);
     using Lines = HashMap<std::uint32_t, std::vector<std::uint32_t>>;
     std::optional<bool> CanHoldByCases(std::span<const Literal> literals);
