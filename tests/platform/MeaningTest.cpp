@@ -39,6 +39,16 @@ protected:
 
     int Pick(int count) { return static_cast<int>(random() % count); }
 
+    /// An Or of as many new options of a multiple-selection feature.
+    Expression SumOf(int count) const
+    {
+        Expression sum = False();
+        for (int addend = 0; addend < count; ++addend) {
+            sum = std::move(sum) || MultipleOption(extras, NewId());
+        }
+        return sum;
+    }
+
     Expression Generate(int depth)
     {
         const auto unit = [&] { return Pick(4) == 0 ? std::nullopt : std::optional<std::int64_t>(1 + Pick(3)); };
@@ -241,15 +251,8 @@ TEST_F(TruthTable, DevelopFindsAFalseNormalFormThroughANodeOfAMillionTermsThatTw
 
 TEST_F(TruthTable, DevelopGivesWhatTheSolverFindsConstantAndKeepsANormalForm)
 {
-    const auto sumOf = [&](int count) {
-        Expression sum = False();
-        for (int addend = 0; addend < count; ++addend) {
-            sum = std::move(sum) || MultipleOption(extras, NewId());
-        }
-        return sum;
-    };
-    const Expression first = sumOf(100);
-    const Expression second = sumOf(101);
+    const Expression first = SumOf(100);
+    const Expression second = SumOf(101);
     // The search would hold more than 10,000 terms of the first operand before it met the empty one.
     const Expression tautology = (first && second) || !first || !second;
     const Expression falseByItsCriteria = (Units(bike, 1, 4) && Units(bike, 5, 9)) || (Red && Blue) ||
@@ -279,20 +282,13 @@ TEST_F(TruthTable, DevelopGivesWhatTheSolverFindsConstantAndKeepsANormalForm)
 TEST_F(TruthTable, DevelopRefusesANormalFormPastItsLimitAndChangesNothing)
 {
     // A product of two sums has a term for each pair, and no term lies within another.
-    const auto sumOf = [&](int count) {
-        Expression sum = False();
-        for (int addend = 0; addend < count; ++addend) {
-            sum = std::move(sum) || MultipleOption(extras, NewId());
-        }
-        return sum;
-    };
-    const Formula atLimit = (sumOf(100) && sumOf(100)).formula;
+    const Formula atLimit = (SumOf(100) && SumOf(100)).formula;
     PLMCfgEeEffectivityExpression largest(atLimit);
     ASSERT_EQ(largest.develop(), S_OK);
     EXPECT_EQ(TermCount(largest.getGlobalCriteria()), 10'000U);
     EXPECT_TRUE(IsNormal(largest.getGlobalCriteria()));
 
-    const Formula pastLimit = (sumOf(101) && sumOf(100)).formula;
+    const Formula pastLimit = (SumOf(101) && SumOf(100)).formula;
     PLMCfgEeEffectivityExpression refused(pastLimit);
     EXPECT_EQ(refused.develop(), E_FAIL);
     EXPECT_TRUE(IsSame(refused.getGlobalCriteria(), pastLimit));
