@@ -1,6 +1,7 @@
 #include "harness/Harness.h"
 
 #include "ZAVCfgFilteringNavServices.h"
+#include "ZAVCfgIndexerNavServicesRestricted.h"
 #include "identity/host/Dictionary.h"
 
 #include <numeric>
@@ -323,6 +324,29 @@ TEST_F(Hierarchy, TakesTheMainProductTheRootPlanAndTheBuildsOfAModelWithoutAProd
     const Completed second = Complete(CompileFilter({{bare, Units(bare, 1, 1)}}));
     EXPECT_EQ(second.filter, first.filter);
     EXPECT_EQ(second.queries, 0);
+}
+
+TEST_F(Hierarchy, TheIndexerGivesTheMainProductsBinaryThatTheCompletionApplies)
+{
+    constexpr int kDate = 1000;
+    const Node byMainProduct = Add();
+    const ZAVPLMID state = AddProductState(repository, root.model, "Other", "B", {2, "2"});
+    const ZAVPLMID mainProduct = repository.Add(entity_Products, "Main");
+    repository.Relate(root.model, rel_MainProduct, mainProduct);
+    const std::vector<Rule> rules = {{root.selected, byMainProduct.model, byMainProduct.selected}};
+    AddCompositionRules(repository, mainProduct, "EffectivityMatrix", rules);
+    EXPECT_TRUE(Selects(CompleteFrom(root), byMainProduct));
+
+    // Down from a modified product state of the model, and up from the modified main product itself.
+    for (const auto& [modified, unmodified] : {std::pair(state, mainProduct), {mainProduct, state}}) {
+        repository.Set(modified, A_modified, ZAVTime(kDate + 1));
+        repository.Set(unmodified, A_modified, ZAVTime(kDate));
+        ZAVListValZAVPLMID models;
+        ZAVListValZAVBinary binaries;
+        EXPECT_EQ(ZAVCfgIndexerNavServicesRestricted::GetChildCompositionBinaries(kDate, models, binaries), S_OK);
+        EXPECT_THAT(models, ElementsAre(root.model));
+        EXPECT_THAT(binaries, ElementsAre(CompileComposition(rules)));
+    }
 }
 
 TEST_F(Hierarchy, IsRememberedWhereTheDictionaryLacksTheOptionalTypes)

@@ -111,16 +111,12 @@ TEST_F(Indexer, OneModifiedStateBringsTheChildBinariesOfItsWholeModel)
     models = {b};
     binaries = {ZAVBinary()};
 
+    // With branching or without, the state that is also the main product is reached both ways, and listed twice.
     EXPECT_EQ(Services::GetChildCompositionBinaries(kDate, models, binaries), S_OK);
-    // With branching the state is reached as the main product too.
-    if (IsBranchingOn()) {
-        EXPECT_THAT(Pairs(), ElementsAre("B:", "A:first", "A:second", "A:main", "A:main", "B:"));
-    } else {
-        EXPECT_THAT(Pairs(), ElementsAre("B:", "A:first", "A:second", "A:main", "B:"));
-    }
+    EXPECT_THAT(Pairs(), ElementsAre("B:", "A:first", "A:second", "A:main", "A:main", "B:"));
 }
 
-TEST_F(Indexer, AMainProductCountsOnlyWithBranchingUpToItsModelAndDownToItsBinaries)
+TEST_F(Indexer, AMainProductLeadsUpToItsModelAndDownToItsBinaries)
 {
     const auto mainProduct = [&](const ZAVPLMID& model, const char* word) {
         const ZAVPLMID product = Holding(repository.Add(entity_Products, "Main"), rel_ChildCompositionBinary, word);
@@ -133,11 +129,7 @@ TEST_F(Indexer, AMainProductCountsOnlyWithBranchingUpToItsModelAndDownToItsBinar
     mainProduct(b, "main");
 
     EXPECT_EQ(Services::GetChildCompositionBinaries(kDate, models, binaries), S_OK);
-    if (IsBranchingOn()) {
-        EXPECT_THAT(Pairs(), ElementsAre("B:modified state", "B:main", "A:modified main", "A:state"));
-    } else {
-        EXPECT_THAT(Pairs(), ElementsAre("B:modified state"));
-    }
+    EXPECT_THAT(Pairs(), ElementsAre("B:modified state", "B:main", "A:modified main", "A:state"));
 }
 
 TEST_F(Indexer, AHolderOfTwoBinariesGivesAPairForEach)

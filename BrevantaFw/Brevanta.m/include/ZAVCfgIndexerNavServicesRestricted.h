@@ -53,9 +53,9 @@ public:
     static HRESULT GetDictionariesRules(int in_date, ZAVListValZAVPLMID& out_models, ZAVListValZAVBinary& out_binaries);
 
     /// For each model with a product state modified after the date, appends the binaries of all its product states.
-    /// With branching on, a model's main product counts as one of them: a modified one brings its model, and its
-    /// binaries come along. S_OK, also when the dictionary lacks such binaries. A failure leaves the lists as they
-    /// were.
+    /// A model's main product counts as one of them: a modified one brings its model, and its binaries come along; a
+    /// product state that is also the main product is listed, with its binaries, once for each. S_OK, also when the
+    /// dictionary lacks such binaries. A failure leaves the lists as they were.
     static HRESULT GetChildCompositionBinaries(int in_date, ZAVListValZAVPLMID& out_models,
                                                ZAVListValZAVBinary& out_binaries);
 

@@ -2,7 +2,6 @@
 
 #include "core/Conversions.h"
 #include "identity/HashTable.h"
-#include "identity/Switches.h"
 #include "support/Query.h"
 
 #include <span>
@@ -10,8 +9,6 @@
 using namespace support;
 
 namespace {
-
-const bool s_BranchingVar = ZAVCfgInfraServices::GetBranchingVar() != 0;
 
 using Pairs = ZAVCfgModifiedCompositionBinaries;
 
@@ -39,7 +36,7 @@ struct Schema {
     Type model;
     Type holder;
     Type holderRel;
-    Type mainProductRel; ///< only for product states, with branching on, and only if the dictionary has it
+    Type mainProductRel; ///< only for product states, and only if the dictionary has it
     Type binaryRel;
 };
 
@@ -304,9 +301,6 @@ std::optional<Schema> LookUpSchema(const Operation& op, const Side& side)
     const Types types(op, kWording);
     for (const TypeRow& row : side.types) {
         schema.*row.type = types.Get(row.request);
-    }
-    if (!s_BranchingVar) {
-        schema.mainProductRel = {}; // a model's main product counts only with branching, up and down alike
     }
     if (!schema.binaryRel) {
         op.Info(side.noBinaryType);
