@@ -244,7 +244,12 @@ public:
     ZAVBehaviour Visit(const ZAVPLMID& model, std::uint64_t& value) override
     {
         m_rc = Operation::Attempt([&] {
-            m_op.Require(value != 0, "ERROR: iValue is a NULL pointer");
+            if (model.IsNull()) {
+                m_op.Fail(E_INVALIDARG, "ERROR: iPLMID is null");
+            }
+            if (value == 0) {
+                m_op.Fail(E_INVALIDARG, "ERROR: iValue is a NULL pointer");
+            }
             Match(model, m_pHolderTable->At(value));
             return S_OK;
         });
@@ -256,9 +261,6 @@ public:
 private:
     void Match(const ZAVPLMID& model, const ZAVListValZAVPLMID& holders)
     {
-        if (model.IsNull()) {
-            m_op.Fail(E_INVALIDARG, "ERROR: iPLMID is null");
-        }
         m_op.Count("nbObjs", holders.Size());
         int hits = 0;
         for (const ZAVPLMID& holder : holders) {
