@@ -1,10 +1,14 @@
 #pragma once
 
+#include "identity/Schema.h"
+#include "identity/host/Dictionary.h"
 #include "sample/Authoring.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -38,4 +42,28 @@ inline void Expect(bool isRight, const char* what)
 inline ZAVUnicodeString Numbered(const char* stem, int number)
 {
     return stem + std::to_string(number);
+}
+
+/// E_FAIL is a refusal, which a case counts; any other failure is a fault.
+inline bool IsRefused(HRESULT status, const char* what)
+{
+    Expect(status == S_OK || status == E_FAIL, what);
+    return status == E_FAIL;
+}
+
+template <class Call>
+double MicrosecondsOf(Call call)
+{
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// A new identifier, for the self-contained forms, which never look at its type. Not for several threads at once.
+inline ZAVPLMID NewId()
+{
+    static std::uint64_t count = 0;
+    ZAVPLMID_Simple id{.type = &platform::Dictionary::Get().At(entity_Model)};
+    std::memcpy(id.physicalId.bytes.data(), &++count, sizeof count);
+    return ZAVPLMID(id);
 }

@@ -3,16 +3,14 @@
 #include "core/Comparison.h"
 #include "core/Expression.h"
 #include "core/host/Authoring.h"
-#include "identity/Schema.h"
-#include "identity/host/Dictionary.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <cstring>
 #include <random>
 #include <thread>
+
+#include <sched.h>
 
 using namespace platform::authoring;
 using Op = platform::Formula::Op;
@@ -35,22 +33,10 @@ constexpr int kFewestCriteria = 2, kMostCriteria = 10;
 constexpr int kNearbyFeatures = 3;
 constexpr int kMostConstraintsInAnExpression = 400;
 constexpr std::size_t kExpressionsPerShape = 100;
-/// The expressions of develop are shared out among this many threads, each call timed by itself on its thread, so that
-/// the refusals of normal forms past their size do not make the run long; comparisons run one at a time.
-constexpr unsigned kMostThreads = 8;
-/// The goals: a develop whose normal form is at most this large is not refused...
+/// A develop whose normal form is at most this large should not be refused...
 constexpr std::uint64_t kSmallNormalForm = 100;
-/// ... and develop then simplify of a result at most this large is quick.
+/// ... and develop then simplify of a result at most this large should be quick.
 constexpr std::size_t kReadableResult = 1000;
-
-/// The core never looks at the type of an identifier.
-ZAVPLMID NewId()
-{
-    static std::uint64_t count = 0;
-    ZAVPLMID_Simple id{.type = &platform::Dictionary::Get().At(entity_Model)};
-    std::memcpy(id.physicalId.bytes.data(), &++count, sizeof count);
-    return ZAVPLMID(id);
-}
 
 /// The values of a series that branches, each with the values on the way to it from the first, itself included.
 struct TreeSeries {
@@ -341,14 +327,6 @@ const std::vector<Sample>& SamplesOf(Shape wanted)
     return samples[static_cast<std::size_t>(wanted)];
 }
 
-template <class Call>
-double MicrosecondsOf(Call call)
-{
-    const auto start = std::chrono::steady_clock::now();
-    call();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-}
-
 /// What one call did with one expression.
 struct Outcome {
     double microseconds = 0;
@@ -357,9 +335,19 @@ struct Outcome {
     std::optional<std::size_t> developedTerms; ///< of the result of develop, before simplify
 };
 
-/// Calls `call(sample, outcome)` once for each sample, on as many threads at once as the machine has, up to the most.
+/// As many threads as the process may run at once: those of its processors, not of the machine's.
+unsigned UsableProcessors()
+{
+    cpu_set_t processors;
+    CPU_ZERO(&processors);
+    Expect(sched_getaffinity(0, sizeof processors, &processors) == 0, "the processors that the process may use");
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&processors)));
+}
+
+/// Calls `call(sample, outcome)` once for each sample, on that many threads at once, each call timed by itself on its
+/// thread.
 template <class Call>
-std::vector<Outcome> ForEachSample(const std::vector<Sample>& samples, unsigned mostThreads, Call call)
+std::vector<Outcome> ForEachSample(const std::vector<Sample>& samples, unsigned threadCount, Call call)
 {
     std::vector<Outcome> outcomes(samples.size());
     std::atomic<std::size_t> next = 0;
@@ -368,7 +356,7 @@ std::vector<Outcome> ForEachSample(const std::vector<Sample>& samples, unsigned 
             call(samples[taken], outcomes[taken]);
         }
     };
-    std::vector<std::jthread> threads(std::clamp(std::thread::hardware_concurrency(), 1U, mostThreads) - 1);
+    std::vector<std::jthread> threads(threadCount - 1);
     for (std::jthread& thread : threads) {
         thread = std::jthread(work);
     }
@@ -399,13 +387,6 @@ void ReportRefusals(benchmark::State& state, const std::vector<Outcome>& outcome
         state, outcomes, [](const Outcome&) { return true; }, "");
     state.counters["refused"] = static_cast<double>(
         std::count_if(outcomes.begin(), outcomes.end(), [](const Outcome& outcome) { return outcome.isRefused; }));
-}
-
-/// E_FAIL is a refusal, and is counted; any other failure is a fault.
-bool IsRefused(HRESULT status, const char* what)
-{
-    Expect(status == S_OK || status == E_FAIL, what);
-    return status == E_FAIL;
 }
 
 enum class Comparison { WithItself, WithANeighbour, WithItsNegation };
@@ -464,7 +445,8 @@ void Develop(benchmark::State& state, Shape shape, bool thenSimplify)
 {
     std::vector<Outcome> outcomes;
     for (auto _ : state) {
-        outcomes = ForEachSample(SamplesOf(shape), kMostThreads, [&](const Sample& sample, Outcome& outcome) {
+        // Refusals take long, so the expressions are shared out among all the threads that the process may use.
+        outcomes = ForEachSample(SamplesOf(shape), UsableProcessors(), [&](const Sample& sample, Outcome& outcome) {
             PLMCfgEeEffectivityExpression expression(sample.formula);
             HRESULT developed = S_OK, simplified = S_OK;
             outcome.microseconds = MicrosecondsOf([&] {
@@ -501,10 +483,12 @@ void Develop(benchmark::State& state, Shape shape, bool thenSimplify)
             state, outcomes,
             [](const Outcome& outcome) { return outcome.developedTerms.value_or(SIZE_MAX) <= kReadableResult; },
             "readable_");
+        ReportTimes(
+            state, outcomes, [](const Outcome& outcome) { return !outcome.isRefused; }, "answered_");
         return;
     }
-    // A refused develop misses the goal where the terms of its operands already bound its normal form to so few terms;
-    // one whose normal form is small only once false terms are dropped cannot be told here.
+    // Counts apart the refused develops whose normal forms the terms of their operands already bound to few terms; one
+    // whose normal form is small only once false terms are dropped cannot be told here.
     const std::vector<Sample>& samples = SamplesOf(shape);
     std::size_t refusedSmall = 0;
     for (std::size_t sample = 0; sample < samples.size(); ++sample) {

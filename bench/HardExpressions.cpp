@@ -1,0 +1,207 @@
+#include "Bench.h"
+
+#include "core/Comparison.h"
+#include "core/Expression.h"
+#include "core/host/Authoring.h"
+
+#include <array>
+#include <numeric>
+#include <optional>
+#include <random>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+using platform::Formula;
+using Op = Formula::Op;
+using Services = ZAVCfgExpressionComparisonServices;
+
+namespace {
+
+// Expressions that are small or plain and still costly: a wide normal form to simplify, and small forms that are hard
+// to decide. Each case runs its call once and reports its time as a counter, with whether it was refused (E_FAIL).
+
+/// Options of one multiple-selection feature, any of which can be chosen with any other.
+std::vector<platform::Criterion> Options(int count)
+{
+    const ZAVPLMID feature = NewId();
+    std::vector<platform::Criterion> options;
+    for (int option = 0; option < count; ++option) {
+        const Formula leaf = platform::authoring::MultipleOption(feature, NewId()).formula;
+        options.push_back(leaf.CriterionOf(leaf.Root()));
+    }
+    return options;
+}
+
+void ReportCall(benchmark::State& state, double microseconds, bool isRefused)
+{
+    state.counters["call_us"] = microseconds;
+    state.counters["refused"] = isRefused ? 1 : 0;
+}
+
+/// An And of n clauses of two options each, developed outside the timing to its 2^n terms, which simplify keeps.
+void SimplifyDevelopedClauses(benchmark::State& state)
+{
+    const int clauses = SizeOf(state);
+    const std::vector<platform::Criterion> options = Options(2 * clauses);
+    Formula formula;
+    std::vector<Formula::Id> ands;
+    for (int clause = 0; clause < clauses; ++clause) {
+        const std::array either{formula.AddLeaf(options[2 * static_cast<std::size_t>(clause)]),
+                                formula.AddLeaf(options[2 * static_cast<std::size_t>(clause) + 1])};
+        ands.push_back(formula.Add(Op::Or, either));
+    }
+    formula.Add(Op::And, ands);
+    PLMCfgEeEffectivityExpression developed(formula);
+    Expect(developed.develop() == S_OK, "develop succeeds");
+    const auto isAllTerms = [terms = std::size_t{1} << clauses](const Formula& form) {
+        return form.OpOf(form.Root()) == Op::Or && form.OperandsOf(form.Root()).size() == terms;
+    };
+    Expect(isAllTerms(developed.getGlobalCriteria()), "a term for each way of taking one option of each clause");
+
+    for (auto _ : state) {
+        PLMCfgEeEffectivityExpression expression(developed.getGlobalCriteria());
+        HRESULT status = S_OK;
+        const double microseconds = MicrosecondsOf([&] { status = expression.simplify(); });
+        const bool isRefused = IsRefused(status, "simplify answers or refuses");
+        Expect(isRefused || isAllTerms(expression.getGlobalCriteria()), "no term is absorbed by another");
+        ReportCall(state, microseconds, isRefused);
+    }
+}
+BENCHMARK(SimplifyDevelopedClauses)->Arg(13)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// Where nothing bounds the solver's work, a call on a small hard form can run for minutes; so it runs in a child
+/// process, which is killed after this long.
+constexpr int kTimeOutSeconds = 60;
+
+struct Outcome {
+    double microseconds = 0;
+    bool isRefused = false;
+};
+
+/// Gives what `call()` gave in a child process, or nothing when the child was killed at the time-out.
+template <class Call>
+std::optional<Outcome> InChildProcess(Call call)
+{
+    std::array<int, 2> channel{};
+    Expect(pipe(channel.data()) == 0, "a pipe to the child process");
+    const pid_t child = fork();
+    Expect(child >= 0, "a child process");
+    if (child == 0) {
+        close(channel[0]);
+        const Outcome outcome = call();
+        _exit(write(channel[1], &outcome, sizeof outcome) == sizeof outcome ? 0 : 1);
+    }
+    close(channel[1]);
+    pollfd answer{.fd = channel[0], .events = POLLIN, .revents = 0};
+    int ready = 0;
+    while ((ready = poll(&answer, 1, kTimeOutSeconds * 1000)) < 0 && errno == EINTR) {
+    }
+    Outcome outcome;
+    // A child that ended without its outcome found a wrong answer, and has said so.
+    const bool isAnswered = ready == 1 && read(channel[0], &outcome, sizeof outcome) == sizeof outcome;
+    if (ready == 0) {
+        kill(child, SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(channel[0]);
+    Expect(ready == 0 || (isAnswered && WIFEXITED(status) && WEXITSTATUS(status) == 0),
+           "the child process gives its outcome");
+    return isAnswered ? std::optional(outcome) : std::nullopt;
+}
+
+/// Runs the comparison of the reference with one other form in a child process, and checks its answer.
+void CompareInChild(benchmark::State& state, decltype(&Services::IsEqual) compare, const ZAVBinary& reference,
+                    const ZAVBinary& other, bool expected)
+{
+    for (auto _ : state) {
+        const std::optional<Outcome> outcome = InChildProcess([&] {
+            ZAVListValZAVBoolean results;
+            HRESULT status = S_OK;
+            Outcome done;
+            done.microseconds = MicrosecondsOf([&] {
+                status =
+                    compare(reference, {other}, PLMCfgExpressionView::Source, PLMCfgExpressionView::Source, results);
+            });
+            done.isRefused = IsRefused(status, "the comparison answers or refuses");
+            Expect(done.isRefused || (results.Size() == 1 && (results[1] != 0) == expected), "the right answer");
+            return done;
+        });
+        ReportCall(state, outcome ? outcome->microseconds : kTimeOutSeconds * 1e6, outcome && outcome->isRefused);
+        state.counters["cut_off"] = outcome ? 0 : 1;
+    }
+}
+
+/// The parity of the options taken in the given order: at each step, an Or of the parity so far without the next option
+/// and of its negation with it. Every node is shared, so that 40 options make 235 nodes.
+ZAVBinary ParityChain(const std::vector<platform::Criterion>& options, const std::vector<std::size_t>& order)
+{
+    Formula formula;
+    Formula::Id parity = formula.AddLeaf(options[order.front()]);
+    for (std::size_t step = 1; step < order.size(); ++step) {
+        const Formula::Id option = formula.AddLeaf(options[order[step]]);
+        const std::array withoutIt{parity, formula.AddNot(option)};
+        const std::array withIt{formula.AddNot(parity), option};
+        const std::array either{formula.Add(Op::And, withoutIt), formula.Add(Op::And, withIt)};
+        parity = formula.Add(Op::Or, either);
+    }
+    return platform::authoring::CompileEffectivity({formula});
+}
+
+/// The parity chain of n options, found equal to the same chain over the options shuffled. (In the reverse order it is
+/// easy.)
+void CompareParityChain(benchmark::State& state)
+{
+    const std::vector<platform::Criterion> options = Options(SizeOf(state));
+    std::vector<std::size_t> order(options.size());
+    std::iota(order.begin(), order.end(), 0);
+    const ZAVBinary inOrder = ParityChain(options, order);
+    std::mt19937 random(20'150'401);
+    for (std::size_t last = order.size() - 1; last > 0; --last) {
+        std::swap(order[last], order[random() % (last + 1)]);
+    }
+    CompareInChild(state, &Services::IsEqual, inOrder, ParityChain(options, order), true);
+}
+BENCHMARK(CompareParityChain)->Arg(40)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// One pigeon more than n holes, each pigeon in a hole and no two in one, with an option for each pigeon in each hole:
+/// found to intersect true nowhere.
+void IntersectPigeons(benchmark::State& state)
+{
+    const int holes = SizeOf(state);
+    const int pigeons = holes + 1;
+    const std::vector<platform::Criterion> options = Options(pigeons * holes);
+    Formula formula;
+    std::vector<Formula::Id> in;
+    std::vector<Formula::Id> notIn;
+    for (const platform::Criterion& option : options) {
+        in.push_back(formula.AddLeaf(option));
+        notIn.push_back(formula.AddNot(in.back()));
+    }
+    const auto at = [holes](int pigeon, int hole) { return static_cast<std::size_t>(pigeon * holes + hole); };
+    std::vector<Formula::Id> clauses;
+    for (int pigeon = 0; pigeon < pigeons; ++pigeon) {
+        const std::vector<Formula::Id> somewhere(in.begin() + static_cast<std::ptrdiff_t>(at(pigeon, 0)),
+                                                 in.begin() + static_cast<std::ptrdiff_t>(at(pigeon + 1, 0)));
+        clauses.push_back(formula.Add(Op::Or, somewhere));
+    }
+    for (int hole = 0; hole < holes; ++hole) {
+        for (int first = 0; first < pigeons; ++first) {
+            for (int second = first + 1; second < pigeons; ++second) {
+                const std::array apart{notIn[at(first, hole)], notIn[at(second, hole)]};
+                clauses.push_back(formula.Add(Op::Or, apart));
+            }
+        }
+    }
+    formula.Add(Op::And, clauses);
+    CompareInChild(state, &Services::IsIntersect, platform::authoring::CompileEffectivity({formula}),
+                   platform::authoring::CompileEffectivity(platform::authoring::True()), false);
+}
+BENCHMARK(IntersectPigeons)->Arg(9)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
