@@ -10,7 +10,9 @@
 /// that the view keeps is a condition of its own. Any thread may call.
 ///
 /// `results` is emptied and gets one flag for each of the others, or none after a failure:
-/// E_UNABLE_TO_READ_COMPILED_FORM for a damaged form, E_INVALIDARG for an unknown view.
+/// E_UNABLE_TO_READ_COMPILED_FORM for a damaged form, E_INVALIDARG for an unknown view, and E_FAIL, with an error line,
+/// for a question that the solver leaves undecided within its limit of work (10,000 conflicts), which no comparison on
+/// a feature model comes near.
 class ZAVCfgExpressionComparisonServices {
 public:
     static HRESULT IsEqual(const ZAVBinary& reference, const ZAVListValZAVBinary& others,
@@ -41,7 +43,8 @@ private:
 class ZAVCfgEffectivityExpressionHandler {
 public:
     /// Takes a compiled effectivity form. E_UNABLE_TO_READ_COMPILED_FORM for a damaged one, E_FAIL for one whose normal
-    /// form is too large; the handler then keeps what it had.
+    /// form is too large or that develop leaves undecided (see PLMCfgEeExpression::develop); the handler then keeps
+    /// what it had.
     HRESULT SetExpression(const ZAVBinary& form);
 
     /// The handler's own; null while it has no expression.

@@ -33,7 +33,7 @@ private:
 
 class PLMCfgEeDnfConvertor {
 public:
-    /// Null on failure, as when the normal form would be too large.
+    /// Null on failure, as when the normal form would be too large or develop leaves it undecided.
     static std::unique_ptr<PLMCfgEeDnf> NodeRef2Dnf(const PLMCfgEeNodeRef& node);
 };
 
@@ -103,8 +103,9 @@ public:
     /// rule's criterion and admits that criterion; what it selects is added, as an alternative, to the child's.
     ///
     /// Further down, a model in which nothing is selected is passed over; on the first level it is E_INVALIDARG, as is
-    /// a filter without that domain. E_UNABLE_TO_READ_COMPILED_FORM for a damaged binary;
-    /// the filter may then be partly completed.
+    /// a filter without that domain. E_UNABLE_TO_READ_COMPILED_FORM for a damaged binary, and E_FAIL, with an error
+    /// line, where the solver leaves undecided within its limit whether a rule fires. A failure leaves the filter as it
+    /// was.
     static HRESULT prepareFilterForContext(PLMCfgFltFilter& filter, const PLMCfgInListVal<PLMCfgInGuid>& models,
                                            const PLMCfgCompositionMatrices& matrices, bool isFirstLevel);
 };

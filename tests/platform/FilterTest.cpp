@@ -82,6 +82,29 @@ TEST_F(Filters, ARuleThatIsNoHexIsRefusedAndAnEmptyOneIsNone)
     EXPECT_EQ(Complete(form, {{KeyOf(bike)}}), E_UNABLE_TO_READ_COMPILED_FORM);
 }
 
+TEST_F(Filters, AFailedCompletionLeavesTheFilterAsItWas)
+{
+    // The bike's rules select in the bike itself and in a new model before the next model of the level fails.
+    const ZAVPLMID wheel = NewId(), hub = NewId();
+    AddRules(bike,
+             CompileComposition({{Units(bike, 7, 7), bike, State(bike, 2)}, {State(bike, 2), wheel, State(wheel, 1)}}));
+    matrices[KeyOf(trike)].PutBack("rules");
+    const ZAVBinary form = CompileFilter({{bike, Units(bike, 5, 9)}, {trike, Red}});
+    for (const auto& [failing, status] :
+         {std::pair(trike, E_UNABLE_TO_READ_COMPILED_FORM), std::pair(hub, E_INVALIDARG)}) {
+        std::unique_ptr<PLMCfgInObject> object;
+        ASSERT_EQ(PLMCfgCompiledBinaryParser::Read(PLMCfgBioBuffer(form.Bytes()), Out(object)), S_OK);
+        auto& filter = *platform::Cast<PLMCfgFltFilter>(object.get());
+        PLMCfgBioBufferOut before, after;
+        ASSERT_EQ(PLMCfgCompiledBinaryParser::Write(filter, before), S_OK);
+        EXPECT_EQ(PLMCfgPrivateFilteringServices::prepareFilterForContext(filter, {KeyOf(bike), KeyOf(failing)},
+                                                                          matrices, true),
+                  status);
+        ASSERT_EQ(PLMCfgCompiledBinaryParser::Write(filter, after), S_OK);
+        EXPECT_EQ(Conversions::ConvertBinary(after), Conversions::ConvertBinary(before)) << status;
+    }
+}
+
 /// `use` must take the form, refuse each cut or lengthened copy, and survive each altered one.
 template <class Use>
 void Damage(const ZAVBinary& form, Use use)

@@ -1,4 +1,5 @@
 #include "harness/SmallStack.h"
+#include "harness/TraceCapture.h"
 #include "platform/CoreFixture.h"
 
 #include <random>
@@ -423,6 +424,117 @@ TEST_F(Comparisons, NoneIsTooIntricateToDecide)
                                       View::Source, results),
               S_OK);
     EXPECT_THAT(results, testing::ElementsAre(1, 0));
+}
+
+/// Exclusive or of new options, as a chain of And, Or and Not whose nodes are shared; and the same options in another
+/// order. Proving the two equal takes a solver work that grows as 2^n.
+class ParityChains : public Core {
+protected:
+    ParityChains() { Take(60); }
+
+    /// New options, in their order.
+    void Take(std::size_t count)
+    {
+        options.clear();
+        order.clear();
+        for (std::size_t option = 0; option < count; ++option) {
+            options.push_back(MultipleOption(extras, NewId()));
+            order.push_back(option);
+        }
+    }
+
+    Formula::Id Chain(Formula& formula) const
+    {
+        Formula::Id parity = formula.Import(options[order.front()].formula);
+        for (std::size_t position = 1; position < order.size(); ++position) {
+            const Formula::Id option = formula.Import(options[order[position]].formula);
+            const std::array onlyBefore = {parity, formula.AddNot(option)};
+            const std::array onlyThis = {formula.AddNot(parity), option};
+            const std::array either = {formula.Add(Op::And, onlyBefore), formula.Add(Op::And, onlyThis)};
+            parity = formula.Add(Op::Or, either);
+        }
+        return parity;
+    }
+
+    Expression Chain() const
+    {
+        Expression chain;
+        chain.formula = Formula();
+        chain.formula.SetRoot(Chain(chain.formula));
+        return chain;
+    }
+
+    void Reorder() { std::shuffle(order.begin(), order.end(), std::mt19937(7)); }
+
+    /// Where the chain and the reordered one differ: nowhere, which the solver cannot show within its limit.
+    Formula Difference()
+    {
+        Formula formula;
+        const Formula::Id first = Chain(formula);
+        Reorder();
+        const Formula::Id second = Chain(formula);
+        const std::array firstOnly = {first, formula.AddNot(second)};
+        const std::array secondOnly = {formula.AddNot(first), second};
+        const std::array either = {formula.Add(Op::And, firstOnly), formula.Add(Op::And, secondOnly)};
+        formula.SetRoot(formula.Add(Op::Or, either));
+        return formula;
+    }
+
+    std::vector<Expression> options;
+    std::vector<std::size_t> order;
+};
+
+TEST_F(ParityChains, InAnotherOrderAreFoundEqualOrRefusedByTheSolversLimit)
+{
+    for (const auto& [count, isDecided] : {std::pair(20U, true), std::pair(60U, false)}) {
+        Take(count);
+        const ZAVBinary chain = CompileEffectivity(Chain());
+        Reorder();
+        const TraceCapture trace;
+        ZAVListValZAVBoolean results = {0};
+        const HRESULT status =
+            Comparison::IsEqual(chain, {CompileEffectivity(Chain())}, View::Source, View::Source, results);
+        if (isDecided) {
+            EXPECT_EQ(status, S_OK) << count;
+            EXPECT_THAT(results, testing::ElementsAre(1)) << count;
+        } else {
+            EXPECT_EQ(status, E_FAIL) << count;
+            EXPECT_THAT(results, testing::IsEmpty()) << count;
+            EXPECT_THAT(trace.Errors(),
+                        testing::ElementsAre("ERROR: IsEqual is left undecided: the solver met its limit."));
+        }
+    }
+}
+
+TEST_F(ParityChains, WhatTheSolversLimitRefusesIsLeftAsItWas)
+{
+    const Formula difference = Difference();
+    for (const auto& [operation, error] :
+         {std::pair(&PLMCfgEeExpression::develop, "ERROR: develop is left undecided: the solver met its limit."),
+          std::pair(&PLMCfgEeExpression::simplify, "ERROR: simplify is left undecided: the solver met its limit.")}) {
+        PLMCfgEeEffectivityExpression expression(difference);
+        const TraceCapture trace;
+        EXPECT_EQ((expression.*operation)(), E_FAIL) << error;
+        EXPECT_TRUE(IsSame(expression.getGlobalCriteria(), difference)) << error;
+        EXPECT_THAT(trace.Errors(), testing::ElementsAre(error));
+    }
+
+    const ZAVBinary form = CompileEffectivity({difference});
+    ZAVCfgEffectivityExpressionHandler handler;
+    ASSERT_EQ(handler.SetExpression(CompileEffectivity(Bell)), S_OK);
+    const ZAVBinary held = handler.getInternal()->GetDNFBinary();
+    const TraceCapture trace;
+    EXPECT_EQ(handler.SetExpression(form), E_FAIL);
+    EXPECT_EQ(handler.getInternal()->GetDNFBinary(), held);
+
+    ZAVListValZAVBoolean results = {0};
+    EXPECT_EQ(Comparison::IsIntersect({}, {form}, View::Source, View::Source, results), E_FAIL);
+    EXPECT_THAT(results, testing::IsEmpty());
+    EXPECT_EQ(PLMCfgEeDnfConvertor::NodeRef2Dnf(difference), nullptr);
+    EXPECT_THAT(trace.Errors(),
+                testing::ElementsAre("ERROR: SetExpression is left undecided: the solver met its limit.",
+                                     "ERROR: IsIntersect is left undecided: the solver met its limit.",
+                                     "ERROR: NodeRef2Dnf is left undecided: the solver met its limit."));
 }
 
 } // namespace

@@ -12,7 +12,8 @@
 ///     const Expression wanted = (Option(colour, red) && Units(bike, 1, 50)) || !Change(recall);
 ///     const LinkedForm stored = CompileLinked({{CfgDomain_ConfigChange, wanted}});
 ///
-/// A mistake of the author, such as a null identifier, throws std::invalid_argument.
+/// A mistake of the author, such as a null identifier, throws std::invalid_argument. Where the solver meets its limit
+/// in deciding a selection, std::runtime_error is thrown.
 namespace platform::authoring {
 
 using SeriesKind = PLMCfgEeSerialVar::SerialExternalType;

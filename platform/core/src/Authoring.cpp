@@ -22,6 +22,17 @@ void Require(bool condition, const char* mistake)
     }
 }
 
+/// What work that asks a circuit gives; where the solver meets its limit, it throws.
+template <class Work>
+auto Answered(Work&& work)
+{
+    try {
+        return work();
+    } catch (const Circuit::Undecided&) {
+        throw std::runtime_error("the solver met its limit");
+    }
+}
+
 PLMCfgInGuid KeyOf(const ZAVPLMID& object)
 {
     return object.Target().physicalId.bytes;
@@ -158,7 +169,7 @@ Formula SelfContained(const Expression& expression)
 
 std::unique_ptr<PLMCfgEeDnf> DnfOf(const Expression& expression)
 {
-    auto dnf = ToDnf(SelfContained(expression));
+    auto dnf = Answered([&] { return ToDnf(SelfContained(expression)); });
     Require(dnf != nullptr, "the normal form of a selection is too large");
     return dnf;
 }
@@ -334,7 +345,7 @@ bool FilterReader::SelectsExactly(const ZAVPLMID& model, const Expression& expre
     for (std::size_t term = 0; term < dnf->Size(); ++term) {
         terms.push_back(circuit.Of((*dnf)[term]));
     }
-    return circuit.AreEqual(circuit.Of(SelfContained(expression)), circuit.Or(terms));
+    return Answered([&] { return circuit.AreEqual(circuit.Of(SelfContained(expression)), circuit.Or(terms)); });
 }
 
 } // namespace platform::authoring

@@ -16,6 +16,7 @@ constexpr std::uint32_t kNoLine = UINT32_MAX;
 /// The line of a free variable.
 constexpr std::uint32_t kFree = UINT32_MAX - 1;
 constexpr std::uint32_t kNoSlot = UINT32_MAX;
+constexpr int kUndecided = 0;
 constexpr int kSatisfiable = 10;
 
 std::uint32_t GateOf(Literal literal)
@@ -289,7 +290,7 @@ bool Circuit::CanHold(std::span<const Literal> literals, Witness* witness)
     if (witness != nullptr) {
         witness->sample = SIZE_MAX;
     }
-    return m_solver->solve() == kSatisfiable;
+    return Solve();
 }
 
 /// Tries every configuration that the inputs below the literals can tell apart, 64 at a time, where they are few.
@@ -410,13 +411,23 @@ std::vector<bool> Circuit::Needed(std::span<const Literal> literals)
     for (const Literal literal : literals) {
         m_solver->assume(SolverLiteral(literal));
     }
-    if (m_solver->solve() == kSatisfiable) {
+    if (Solve()) {
         return isNeeded;
     }
     for (std::size_t position = 0; position < literals.size(); ++position) {
         isNeeded[position] = m_solver->failed(SolverLiteral(literals[position]));
     }
     return isNeeded;
+}
+
+bool Circuit::Solve()
+{
+    m_solver->limit("conflicts", kMostConflicts);
+    const int result = m_solver->solve();
+    if (result == kUndecided) {
+        throw Undecided();
+    }
+    return result == kSatisfiable;
 }
 
 bool Circuit::HoldsIn(const Witness& witness, Literal literal)

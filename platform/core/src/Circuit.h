@@ -2,6 +2,7 @@
 
 #include "core/Filter.h"
 #include "core/src/Hashing.h"
+#include "system/Status.h"
 
 #include <array>
 #include <map>
@@ -46,8 +47,16 @@ struct Variable {
 /// Every gate also carries its value in a number of sample configurations, which settle most questions before the
 /// solver is asked: two gates that differ in a sample are not equal. A question whose inputs tell few configurations
 /// apart is decided by trying each of them. The graph only grows; one circuit serves one thread.
+///
+/// The solver may meet as many conflicts as kMostConflicts in answering one question; a question that it leaves
+/// undecided then throws Undecided. Each public operation of the core that asks a circuit catches it (see Decided).
 class Circuit {
 public:
+    /// Thrown where the solver meets its limit. It never leaves the core.
+    struct Undecided {};
+    /// The limit, counted in the solver's own work so that an answer does not depend on the machine or its load.
+    static constexpr int kMostConflicts = 10'000;
+
     /// A gate and a sign: twice the gate's number, and one more when it is negated.
     using Literal = std::uint32_t;
     static constexpr Literal kFalse = 0;
@@ -151,6 +160,8 @@ private:
     bool AnyCase(std::span<const Literal> literals, const std::vector<std::uint32_t>& cone, const Lines& inputsOn,
                  std::uint64_t first, std::uint64_t lanes) const;
     void EncodeLine(std::uint32_t line);
+    /// Whether the literals that the solver assumes can all hold; throws Undecided where it meets its limit.
+    bool Solve();
     /// Tells the solver that the later input implies the earlier.
     void AddOrder(std::uint32_t later, std::uint32_t earlier);
     std::uint64_t Random();
@@ -172,5 +183,21 @@ private:
     /// Of each gate, its place in the cone under way.
     std::vector<std::uint32_t> m_slotOf;
 };
+
+/// Writes the two error lines of a question left undecided: the message is one whole literal.
+void WriteUndecided(const char* message, int line, const char* file);
+
+/// Runs work that asks circuits and gives its status, or E_FAIL and the error lines where the solver meets its limit.
+/// The work must change nothing that it does not give back before it has all its answers.
+template <class Work>
+HRESULT Decided(const char* message, Work&& work, int line = __builtin_LINE(), const char* file = __builtin_FILE())
+{
+    try {
+        return work();
+    } catch (const Circuit::Undecided&) {
+        WriteUndecided(message, line, file);
+        return E_FAIL;
+    }
+}
 
 } // namespace platform

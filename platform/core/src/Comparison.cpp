@@ -15,18 +15,22 @@ using Literal = Circuit::Literal;
 struct Test {
     const char* name;
     bool (*holds)(Circuit& circuit, Literal reference, Literal other);
+    const char* undecided;
 };
 
 constexpr Test kEqual = {
     "ZAVCfgExpressionComparisonServices::IsEqual",
-    [](Circuit& circuit, Literal reference, Literal other) { return circuit.AreEqual(reference, other); }};
+    [](Circuit& circuit, Literal reference, Literal other) { return circuit.AreEqual(reference, other); },
+    "ERROR: IsEqual is left undecided: the solver met its limit."};
 constexpr Test kIntersect = {"ZAVCfgExpressionComparisonServices::IsIntersect",
                              [](Circuit& circuit, Literal reference, Literal other) {
                                  return circuit.CanHold(std::array{reference, other});
-                             }};
+                             },
+                             "ERROR: IsIntersect is left undecided: the solver met its limit."};
 constexpr Test kIncluding = {
     "ZAVCfgExpressionComparisonServices::IsIncluding",
-    [](Circuit& circuit, Literal reference, Literal other) { return circuit.Implies(other, reference); }};
+    [](Circuit& circuit, Literal reference, Literal other) { return circuit.Implies(other, reference); },
+    "ERROR: IsIncluding is left undecided: the solver met its limit."};
 
 HRESULT ReadInView(const ZAVBinary& form, PLMCfgExpressionView view, Formula& formula)
 {
@@ -55,7 +59,16 @@ HRESULT Compare(const Test& test, const ZAVBinary& reference, const ZAVListValZA
         }
         // The solver of one comparison would slow the next down with what it knows.
         circuit.Forget();
-        answers.Append(test.holds(circuit, referenceLiteral, circuit.Of(formula)));
+        const Literal otherLiteral = circuit.Of(formula);
+        bool holds = false;
+        const HRESULT decided = platform::Decided(test.undecided, [&] {
+            holds = test.holds(circuit, referenceLiteral, otherLiteral);
+            return S_OK;
+        });
+        if (FAILED(decided)) {
+            return decided;
+        }
+        answers.Append(holds);
     }
     results = std::move(answers);
     return S_OK;
@@ -92,7 +105,8 @@ HRESULT ZAVCfgEffectivityExpressionHandler::SetExpression(const ZAVBinary& form)
     Formula formula;
     HRESULT status = platform::DecodeEffectivity(form.Bytes(), formula);
     if (SUCCEEDED(status)) {
-        status = platform::Develop(formula);
+        status = platform::Decided("ERROR: SetExpression is left undecided: the solver met its limit.",
+                                   [&] { return platform::Develop(formula); });
     }
     if (SUCCEEDED(status)) {
         m_internal.emplace(ZAVBinary(platform::EncodeEffectivity(formula)));

@@ -1,5 +1,6 @@
 #include "core/Expression.h"
 
+#include "core/src/Circuit.h"
 #include "core/src/Series.h"
 #include "core/src/Transformations.h"
 #include "system/src/Checkpoint.h"
@@ -100,7 +101,8 @@ HRESULT PLMCfgEeExpression::develop()
     if (const auto fault = Checkpoint("develop")) {
         return *fault;
     }
-    return platform::Develop(m_formula);
+    return platform::Decided("ERROR: develop is left undecided: the solver met its limit.",
+                             [&] { return platform::Develop(m_formula); });
 }
 
 HRESULT PLMCfgEeExpression::simplify()
@@ -108,8 +110,13 @@ HRESULT PLMCfgEeExpression::simplify()
     if (const auto fault = Checkpoint("simplify")) {
         return *fault;
     }
-    platform::Simplify(m_formula);
-    return S_OK;
+    // A pass changes the formula as it goes.
+    Formula simplified = m_formula;
+    return platform::Decided("ERROR: simplify is left undecided: the solver met its limit.", [&] {
+        platform::Simplify(simplified);
+        m_formula = std::move(simplified);
+        return S_OK;
+    });
 }
 
 HRESULT PLMCfgEeExpression::runConstVisitor(PLMCfgEeVisitor_GetCriteriaTypes& visitor) const

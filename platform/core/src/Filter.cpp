@@ -52,8 +52,40 @@ private:
     platform::HashMap<Variable, std::vector<Circuit::Literal>, Variable::Hash> m_termsNaming;
 };
 
-void Select(const CompositionRule& rule, ModelCriteria& criteria)
+/// The selections of the models that a completion changes, as they were, so that a failure can give them back.
+class Backup {
+public:
+    explicit Backup(ModelCriteria& criteria) : m_criteria(criteria) {}
+
+    /// Before the model's selection changes.
+    void Keep(const PLMCfgInGuid& model)
+    {
+        if (!m_before.Contains(model)) {
+            const PLMCfgEeDnf* selection = m_criteria.Get(model);
+            m_before.Insert(model, selection != nullptr ? std::make_unique<PLMCfgEeDnf>(*selection) : nullptr);
+        }
+    }
+
+    void Restore()
+    {
+        for (auto& [model, selection] : m_before) {
+            if (selection) {
+                m_criteria.Put(model, std::move(selection));
+            } else {
+                m_criteria.Remove(model);
+            }
+        }
+    }
+
+private:
+    ModelCriteria& m_criteria;
+    /// Null for a model that had no selection.
+    platform::HashMap<PLMCfgInGuid, std::unique_ptr<PLMCfgEeDnf>> m_before;
+};
+
+void Select(const CompositionRule& rule, ModelCriteria& criteria, Backup& backup)
 {
+    backup.Keep(rule.child);
     std::unique_ptr<PLMCfgEeDnf>& child = criteria[rule.child];
     if (!child) {
         child = std::make_unique<PLMCfgEeDnf>();
@@ -63,7 +95,8 @@ void Select(const CompositionRule& rule, ModelCriteria& criteria)
     }
 }
 
-HRESULT Compose(const PLMCfgEeDnf& selected, const PLMCfgInListVal<PLMCfgInString>& binaries, ModelCriteria& criteria)
+HRESULT Compose(const PLMCfgEeDnf& selected, const PLMCfgInListVal<PLMCfgInString>& binaries, ModelCriteria& criteria,
+                Backup& backup)
 {
     std::vector<CompositionRule> rules;
     for (const PLMCfgInString& text : binaries) {
@@ -78,7 +111,7 @@ HRESULT Compose(const PLMCfgEeDnf& selected, const PLMCfgInListVal<PLMCfgInStrin
         termsSeen = selected.Size();
         for (const CompositionRule& rule : rules) {
             if (selection.Selects(rule.parent)) {
-                Select(rule, criteria);
+                Select(rule, criteria, backup);
             }
         }
     }
@@ -99,7 +132,15 @@ std::size_t PLMCfgEeDnf::TermHash::operator()(const Term& term) const
 std::unique_ptr<PLMCfgEeDnf> PLMCfgEeDnfConvertor::NodeRef2Dnf(const PLMCfgEeNodeRef& node)
 {
     PLMCfgEeDnf* none = nullptr;
-    return Checkpoint(none, "NodeRef2Dnf") ? nullptr : platform::ToDnf(node);
+    if (Checkpoint(none, "NodeRef2Dnf")) {
+        return nullptr;
+    }
+    std::unique_ptr<PLMCfgEeDnf> dnf;
+    platform::Decided("ERROR: NodeRef2Dnf is left undecided: the solver met its limit.", [&] {
+        dnf = platform::ToDnf(node);
+        return S_OK;
+    });
+    return dnf;
 }
 
 HRESULT PLMCfgCompiledBinaryParser::Read(const PLMCfgBioBuffer& buffer, PLMCfgInObject*& object)
@@ -136,19 +177,28 @@ HRESULT PLMCfgPrivateFilteringServices::prepareFilterForContext(PLMCfgFltFilter&
     if (domain == nullptr) {
         return E_INVALIDARG;
     }
-    platform::HashSet<PLMCfgInGuid> done;
-    for (const PLMCfgInGuid& model : models) {
-        const PLMCfgEeDnf* selected = domain->getModelCriteria().Get(model);
-        if (selected == nullptr && isFirstLevel) {
-            return E_INVALIDARG;
-        }
-        const auto* binaries = matrices.Get(model);
-        if (selected == nullptr || binaries == nullptr || !done.Insert(model)) {
-            continue;
-        }
-        if (const HRESULT status = Compose(*selected, *binaries, domain->getModelCriteria()); FAILED(status)) {
-            return status;
-        }
+    Backup backup(domain->getModelCriteria());
+    const HRESULT status =
+        platform::Decided("ERROR: prepareFilterForContext is left undecided: the solver met its limit.", [&] {
+            platform::HashSet<PLMCfgInGuid> done;
+            for (const PLMCfgInGuid& model : models) {
+                const PLMCfgEeDnf* selected = domain->getModelCriteria().Get(model);
+                if (selected == nullptr && isFirstLevel) {
+                    return E_INVALIDARG;
+                }
+                const auto* binaries = matrices.Get(model);
+                if (selected == nullptr || binaries == nullptr || !done.Insert(model)) {
+                    continue;
+                }
+                if (const HRESULT composed = Compose(*selected, *binaries, domain->getModelCriteria(), backup);
+                    FAILED(composed)) {
+                    return composed;
+                }
+            }
+            return S_OK;
+        });
+    if (FAILED(status)) {
+        backup.Restore();
     }
-    return S_OK;
+    return status;
 }

@@ -1,5 +1,6 @@
 #include "core/FilterConfig.h"
 
+#include "core/src/Circuit.h"
 #include "core/src/FilterForms.h"
 #include "core/src/Series.h"
 #include "core/src/Xml.h"
@@ -248,16 +249,18 @@ HRESULT ZAVCfgXMLFilterParser::Read(const ZAVUnicodeString& xml, ZAVIPLMFilterCo
     if (filter != nullptr) {
         return E_INVALIDARG;
     }
-    try {
-        const std::unique_ptr<PLMCfgFltFilter> read = ReadFilter(xml);
-        ZAVOmxSR<ZAVCfgVolatileConfigFilter> result(new ZAVCfgVolatileConfigFilter);
-        result->m_form = ZAVBinary(platform::EncodeFilter(*read));
-        for (const auto& domain : read->getDomains()) {
-            result->m_xml[domain.key] = xml;
+    return platform::Decided("ERROR: ZAVCfgXMLFilterParser::Read is left undecided: the solver met its limit.", [&] {
+        try {
+            const std::unique_ptr<PLMCfgFltFilter> read = ReadFilter(xml);
+            ZAVOmxSR<ZAVCfgVolatileConfigFilter> result(new ZAVCfgVolatileConfigFilter);
+            result->m_form = ZAVBinary(platform::EncodeFilter(*read));
+            for (const auto& domain : read->getDomains()) {
+                result->m_xml[domain.key] = xml;
+            }
+            filter = result.Detach();
+            return S_OK;
+        } catch (const Malformed&) {
+            return E_INVALIDARG;
         }
-        filter = result.Detach();
-        return S_OK;
-    } catch (const Malformed&) {
-        return E_INVALIDARG;
-    }
+    });
 }
