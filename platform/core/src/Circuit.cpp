@@ -30,6 +30,49 @@ int SolverLiteral(Literal literal)
     return literal % 2 != 0 ? -variable : variable;
 }
 
+/// The values of a tree lie on the line branch by branch: first those of a branch, then the branches that leave from
+/// them. The value p.y, whose index is p and then y, stands at the place p, -1, y, so that the values of a branch come
+/// before anything that leaves from them. An index names a value only if its first and last levels are not 0.
+constexpr std::int64_t kOwnValues = -1;
+
+/// The place of the value with the first levels of the index and then y. The first value of all is the line's start.
+Circuit::Place ValueAt(const Circuit::Place& index, std::size_t levels, std::int64_t y)
+{
+    if (levels == 0 && y == 1) {
+        return {};
+    }
+    Circuit::Place place(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(levels));
+    place.push_back(kOwnValues);
+    place.push_back(y);
+    return place;
+}
+
+/// The place of the first value whose index starts with the first levels of the index and then y, and goes on.
+Circuit::Place FirstBelow(const Circuit::Place& index, std::size_t levels, std::int64_t y)
+{
+    Circuit::Place place(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(levels));
+    place.push_back(levels == 0 ? std::max<std::int64_t>(y, 1) : y);
+    place.push_back(kOwnValues);
+    place.push_back(1);
+    return place;
+}
+
+/// Adds the stretch from the start to the end, or to the line's end without one, joining it to the last if they touch.
+void AddStretch(std::vector<Circuit::Place>& borders, Circuit::Place start, std::optional<Circuit::Place> end)
+{
+    if (end && *end <= start) {
+        return;
+    }
+    if (!borders.empty() && borders.back() == start) {
+        borders.pop_back();
+    } else {
+        borders.push_back(std::move(start));
+    }
+    if (end) {
+        borders.push_back(std::move(*end));
+    }
+}
+
 } // namespace
 
 Variable::Variable(const Criterion& criterion)
@@ -63,27 +106,27 @@ std::vector<Circuit::Place> Circuit::BordersOf(const Criterion& criterion)
     return from <= to ? std::vector{from, Place{to.front() + 1}} : std::vector<Place>();
 }
 
-/// A tree is laid on the line branch by branch: first the values of a branch, then the branches that leave from them.
+/// The way from a value to another goes up a branch to where the next branch leaves, and so on; without an end it is
+/// the rest of the start's branch and all that leaves from there on. Only values lie in the stretches and between
+/// them, so that every configuration that the solver or a case can take is a value.
 std::vector<Circuit::Place> Circuit::TreeBorders(const Place& from, const Place& to)
 {
-    constexpr std::int64_t kOwnValues = -1;
-    const auto onBranch = [](const Place& index, std::size_t level, std::initializer_list<std::int64_t> rest) {
-        Place place(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(level));
-        place.insert(place.end(), rest);
-        return place;
-    };
-    const std::size_t first = from.empty() ? 0 : from.size() - 1;
-    if (to.empty()) {
-        return {onBranch(from, first, {kOwnValues, from.back()}), onBranch(from, first, {kOwnValues, INT64_MAX}), from,
-                onBranch(from, first, {INT64_MAX})};
-    }
     std::vector<Place> borders;
+    const std::size_t first = from.empty() ? 0 : from.size() - 1;
+    if (first > 0 && from.front() == 0) {
+        return borders;
+    }
+    if (to.empty()) {
+        AddStretch(borders, ValueAt(from, first, std::max<std::int64_t>(from.back(), 1)), FirstBelow(from, first, 0));
+        AddStretch(borders, FirstBelow(from, first, from.back()),
+                   first == 0 ? std::nullopt : std::optional(FirstBelow(from, first - 1, from[first - 1] + 1)));
+        return borders;
+    }
     const bool leadsThere = from.empty() || (from.size() <= to.size() && from.back() <= to[first] &&
                                              std::equal(from.begin(), from.end() - 1, to.begin()));
-    for (std::size_t level = first; leadsThere && level < to.size(); ++level) {
-        borders.push_back(level < from.size() ? onBranch(to, level, {kOwnValues, from.back()})
-                                              : onBranch(to, level, {}));
-        borders.push_back(onBranch(to, level, {kOwnValues, to[level] + 1}));
+    for (std::size_t level = first; leadsThere && level < to.size() && (level == 0 || to.front() != 0); ++level) {
+        const std::int64_t lowest = level < from.size() ? std::max<std::int64_t>(from.back(), 1) : 1;
+        AddStretch(borders, ValueAt(to, level, lowest), ValueAt(to, level, to[level] + 1));
     }
     return borders;
 }

@@ -39,7 +39,8 @@ struct Variable {
 ///
 /// The values of each variable lie on a line, and a criterion holds on stretches of it. An input of the graph stands
 /// for "the value lies at or past this place", for each place at which some criterion begins or ceases to hold; the
-/// solver is told that an input implies the ones of the places before it. Options of a single-selection feature are
+/// solver is told that an input implies the ones of the places before it. On the line of a tree every place is that of
+/// a value, so that whatever lies between two places holds a value too. Options of a single-selection feature are
 /// points on the feature's line, so that they exclude each other; a multiple-selection option, a change and an
 /// inherited effectivity are variables with two values.
 ///
