@@ -164,8 +164,8 @@ protected:
     {
         Table table;
         for (const Configuration& configuration : configurations) {
-            table.push_back(Evaluate(formula, formula.Root(),
-                                     [&](const Criterion& leaf) { return Holds(leaf, configuration); }));
+            table.push_back(
+                Evaluate(formula, formula.Root(), [&](const Criterion& leaf) { return Holds(leaf, configuration); }));
         }
         return table;
     }

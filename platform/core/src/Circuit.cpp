@@ -318,7 +318,7 @@ Literal Circuit::Of(const Criterion& criterion)
     for (std::size_t border = 0; border < m_borders.Size(); border += 2) {
         const Literal start = AtOrPast(line, m_borders[border]);
         m_stretches.push_back(border + 1 < m_borders.Size() ? And(start, Not(AtOrPast(line, m_borders[border + 1])))
-                                                             : start);
+                                                            : start);
     }
     const Literal literal = Or(m_stretches);
     m_criteria.Insert(criterion, literal);
@@ -409,55 +409,55 @@ bool Circuit::CanHold(std::span<const Literal> literals, Witness* witness)
 /// Tries every configuration that the inputs below the literals can tell apart, 64 at a time, where they are few.
 std::optional<bool> Circuit::CanHoldByCases(std::span<const Literal> literals)
 {
-    constexpr std::uint64_t kMostCases = 4096;
-    if (!SmallCone(literals)) {
+    const std::optional<std::uint64_t> cases = SmallCone(literals);
+    if (!cases) {
         return std::nullopt;
     }
-    m_inputs.clear();
+    // The inputs of each line together, in the order of their places: a case puts the value of each line past the
+    // first few of its inputs.
+    m_lineEnds.clear();
+    std::uint32_t end = 0;
+    for (const std::uint32_t line : m_coneLines) {
+        const std::uint32_t begin = end;
+        end += m_inputsOn[line];
+        m_lineEnds.push_back(end);
+        m_inputsOn[line] = begin;
+    }
+    m_inputs.resize(end);
     for (std::uint32_t slot = 0; slot < m_cone.size(); ++slot) {
         m_slotOf[m_cone[slot]] = slot;
-        if (m_gates[m_cone[slot]].line != kNoLine) {
-            m_inputs.push_back(m_cone[slot]);
+        if (const std::uint32_t line = m_gates[m_cone[slot]].line; line != kNoLine) {
+            m_inputs[m_inputsOn[line]++] = m_cone[slot];
         }
     }
-    // A case puts the value of each line past the first few of its inputs.
-    std::sort(m_inputs.begin(), m_inputs.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return m_gates[a].line != m_gates[b].line ? m_gates[a].line < m_gates[b].line
-                                                  : ByPlace()(m_placeOf[a], m_placeOf[b]);
-    });
-    m_lineEnds.clear();
-    std::uint64_t cases = 1;
-    for (std::uint32_t input = 0; input < m_inputs.size(); ++input) {
-        if (input + 1 == m_inputs.size() || m_gates[m_inputs[input + 1]].line != m_gates[m_inputs[input]].line) {
-            const std::uint32_t begin = m_lineEnds.empty() ? 0 : m_lineEnds.back();
-            m_lineEnds.push_back(input + 1);
-            cases = std::min(cases * (input + 1 - begin + 1), kMostCases + 1);
-        }
+    for (std::uint32_t line = 0, begin = 0; line < m_lineEnds.size(); begin = m_lineEnds[line++]) {
+        std::sort(m_inputs.begin() + begin, m_inputs.begin() + m_lineEnds[line],
+                  [&](std::uint32_t a, std::uint32_t b) { return ByPlace()(m_placeOf[a], m_placeOf[b]); });
     }
-    std::optional<bool> canHold;
-    if (cases <= kMostCases) {
-        canHold = false;
-        for (std::uint64_t first = 0; first < cases && !*canHold; first += 64) {
-            canHold = AnyCase(literals, first, std::min<std::uint64_t>(64, cases - first));
-        }
+    bool canHold = false;
+    for (std::uint64_t first = 0; first < *cases && !canHold; first += 64) {
+        canHold = AnyCase(literals, first, std::min<std::uint64_t>(64, *cases - first));
     }
-    for (const std::uint32_t gate : m_cone) {
-        m_slotOf[gate] = kNoSlot;
-    }
+    ForgetCone();
     return canHold;
 }
 
-/// Puts the gates below the literals in the cone, in ascending order, each marked; none where they are many or hold a
-/// free variable.
-bool Circuit::SmallCone(std::span<const Literal> literals)
+/// Puts the gates below the literals in the cone, in ascending order, each marked, and counts the inputs of each line
+/// among them; gives the number of cases that they tell apart, unless the gates are many, hold a free variable or tell
+/// too many cases apart.
+std::optional<std::uint64_t> Circuit::SmallCone(std::span<const Literal> literals)
 {
     constexpr std::size_t kMostGates = 4096;
+    constexpr std::uint64_t kMostCases = 4096;
     m_slotOf.resize(m_gates.size(), kNoSlot);
+    m_inputsOn.resize(m_lines.size());
     m_cone.clear();
+    m_coneLines.clear();
     m_pending.clear();
     for (const Literal literal : literals) {
         m_pending.push_back(GateOf(literal));
     }
+    std::uint64_t cases = 1;
     while (!m_pending.empty()) {
         const std::uint32_t gate = m_pending.back();
         m_pending.pop_back();
@@ -466,38 +466,61 @@ bool Circuit::SmallCone(std::span<const Literal> literals)
         }
         m_slotOf[gate] = 0;
         m_cone.push_back(gate);
-        if (m_cone.size() > kMostGates || m_gates[gate].line == kFree) {
-            for (const std::uint32_t marked : m_cone) {
-                m_slotOf[marked] = kNoSlot;
+        const std::uint32_t line = m_gates[gate].line;
+        if (line != kNoLine && line != kFree) {
+            // Cases are the product of each line's count of inputs plus one.
+            std::uint32_t& count = m_inputsOn[line];
+            if (count == 0) {
+                m_coneLines.push_back(line);
             }
-            return false;
+            cases = cases / (count + 1) * (count + 2);
+            ++count;
+        }
+        if (m_cone.size() > kMostGates || line == kFree || cases > kMostCases) {
+            ForgetCone();
+            return std::nullopt;
         }
         for (const Literal operand : OperandsOf(gate)) {
             m_pending.push_back(GateOf(operand));
         }
     }
     std::sort(m_cone.begin(), m_cone.end());
-    return true;
+    return cases;
+}
+
+void Circuit::ForgetCone()
+{
+    for (const std::uint32_t gate : m_cone) {
+        m_slotOf[gate] = kNoSlot;
+    }
+    for (const std::uint32_t line : m_coneLines) {
+        m_inputsOn[line] = 0;
+    }
 }
 
 /// Whether the literals all hold in one of the cases from the first on, of which there are at most 64.
 bool Circuit::AnyCase(std::span<const Literal> literals, std::uint64_t first, std::uint64_t lanes)
 {
-    m_words.assign(m_cone.size(), 0);
+    m_words.resize(m_cone.size());
     // Case c puts line l past as many of its inputs as the l-th digit of c, in the base of each line's count plus one.
     std::uint64_t radix = 1;
     for (std::uint32_t line = 0, begin = 0; line < m_lineEnds.size(); begin = m_lineEnds[line++]) {
         const std::uint64_t count = m_lineEnds[line] - begin;
+        m_lanesAt.assign(count + 1, 0);
         std::uint64_t digit = (first / radix) % (count + 1);
         std::uint64_t below = first % radix;
         for (std::uint64_t lane = 0; lane < lanes; ++lane) {
-            for (std::uint64_t input = 0; input < digit; ++input) {
-                m_words[m_slotOf[m_inputs[begin + input]]] |= std::uint64_t{1} << lane;
-            }
+            m_lanesAt[digit] |= std::uint64_t{1} << lane;
             if (++below == radix) {
                 below = 0;
                 digit = digit == count ? 0 : digit + 1;
             }
+        }
+        // An input holds in the lanes whose digit is past it.
+        std::uint64_t past = 0;
+        for (std::uint64_t input = count; input-- > 0;) {
+            past |= m_lanesAt[input + 1];
+            m_words[m_slotOf[m_inputs[begin + input]]] = past;
         }
         radix *= count + 1;
     }

@@ -187,7 +187,9 @@ private:
     Samples SamplesOfAll(std::span<const Literal> literals) const;
     void Encode(Literal literal);
     std::optional<bool> CanHoldByCases(std::span<const Literal> literals);
-    bool SmallCone(std::span<const Literal> literals);
+    std::optional<std::uint64_t> SmallCone(std::span<const Literal> literals);
+    /// Unmarks the gates of the cone and its lines.
+    void ForgetCone();
     bool AnyCase(std::span<const Literal> literals, std::uint64_t first, std::uint64_t lanes);
     void EncodeLine(std::uint32_t line);
     /// Tells the solver that the later input implies the earlier.
@@ -222,11 +224,16 @@ private:
     /// The gates below the literals of a question, in ascending order.
     std::vector<std::uint32_t> m_cone;
     std::vector<std::uint32_t> m_pending;
+    /// The lines of the cone's inputs, and of each line the number of its inputs there, 0 for the others.
+    std::vector<std::uint32_t> m_coneLines;
+    std::vector<std::uint32_t> m_inputsOn;
     /// The inputs of the cone by line, each line's in the order of their places, and the end of each line's.
     std::vector<std::uint32_t> m_inputs;
     std::vector<std::uint32_t> m_lineEnds;
-    /// Of each gate of the cone, its value in each case under way.
+    /// Of each gate of the cone, its value in each case under way; of each count of a line's inputs, the cases that
+    /// put its value past that many.
     std::vector<std::uint64_t> m_words;
+    std::vector<std::uint64_t> m_lanesAt;
     /// Of each gate, its place in the cone under way.
     std::vector<std::uint32_t> m_slotOf;
 };
