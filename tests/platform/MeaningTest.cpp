@@ -441,7 +441,10 @@ protected:
     const SeriesValue one{NewId(), "1"}, two{NewId(), "2"}, three{NewId(), "3"};
     const SeriesValue twoOne{NewId(), "2.1"}, twoTwo{NewId(), "2.2"}, secondBranch{NewId(), "2.0.1"};
     const SeriesValue branchOfBranch{NewId(), "2.1.1"};
-    const std::vector<SeriesValue> ends = {{}, one, two, three, twoOne, twoTwo, secondBranch, branchOfBranch};
+    /// Indexes that name no value may still end a range.
+    const SeriesValue beforeBranches{NewId(), "2.0"}, beforeTrunk{NewId(), "0"};
+    const std::vector<SeriesValue> ends = {
+        {}, one, two, three, twoOne, twoTwo, secondBranch, branchOfBranch, beforeBranches, beforeTrunk};
 };
 
 TEST_F(TreeRanges, HoldExactlyTheValuesOnTheirWay)
