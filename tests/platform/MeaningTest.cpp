@@ -12,12 +12,74 @@ using platform::Criterion;
 using platform::Formula;
 using Op = Formula::Op;
 using Path = std::vector<std::int64_t>;
+using Table = std::vector<bool>;
+
+/// Whether the way from one tree index leads to the other: the second lies on the first's branch, from it on, or on a
+/// branch that leaves from there.
+bool LeadsTo(const Path& from, const Path& to)
+{
+    return from.size() <= to.size() && std::equal(from.begin(), from.end() - 1, to.begin()) &&
+           from.back() <= to[from.size() - 1];
+}
+
+/// Whether the range holds the value: it lies on the way from the range's start to its end.
+bool IsOnTheWay(const Criterion& range, const Path& value)
+{
+    return (range.from.index.IsEmpty() || LeadsTo(range.from.index.Levels(), value)) &&
+           (range.to.index.IsEmpty() || LeadsTo(value, range.to.index.Levels()));
+}
+
+/// The value of the node where each leaf has the value that the function gives it.
+template <class LeafHolds>
+bool Evaluate(const Formula& formula, Formula::Id node, const LeafHolds& leafHolds)
+{
+    const Op op = formula.OpOf(node);
+    if (op == Op::Leaf) {
+        return leafHolds(formula.CriterionOf(node));
+    }
+    for (const Formula::Id operand : formula.OperandsOf(node)) {
+        if (Evaluate(formula, operand, leafHolds) != (op == Op::And)) {
+            return op == Op::Or;
+        }
+    }
+    return op != Op::Or && op != Op::False;
+}
+
+/// The terms of a normal form.
+std::vector<Formula::Id> TermsOf(const Formula& formula)
+{
+    const Op op = formula.OpOf(formula.Root());
+    if (op == Op::False) {
+        return {};
+    }
+    if (op != Op::Or) {
+        return {formula.Root()};
+    }
+    const Formula::Ids terms = formula.OperandsOf(formula.Root());
+    return {terms.begin(), terms.end()};
+}
+
+/// Each comparison of each form with each agrees with their truth tables.
+void ExpectComparisonsAgree(const ZAVListValZAVBinary& forms, const std::vector<Table>& tables)
+{
+    for (int reference = 1; reference <= forms.Size(); ++reference) {
+        ZAVListValZAVBoolean equal, intersect, including;
+        ASSERT_EQ(Comparison::IsEqual(forms[reference], forms, View::Current, View::Current, equal), S_OK);
+        ASSERT_EQ(Comparison::IsIntersect(forms[reference], forms, View::Current, View::Current, intersect), S_OK);
+        ASSERT_EQ(Comparison::IsIncluding(forms[reference], forms, View::Current, View::Current, including), S_OK);
+        for (int other = 1; other <= forms.Size(); ++other) {
+            Table both = tables[other - 1];
+            std::transform(both.begin(), both.end(), tables[reference - 1].begin(), both.begin(), std::logical_and());
+            ASSERT_EQ(equal[other], tables[reference - 1] == tables[other - 1]) << reference << ' ' << other;
+            ASSERT_EQ(intersect[other], both != Table(both.size())) << reference << ' ' << other;
+            ASSERT_EQ(including[other], both == tables[other - 1]) << reference << ' ' << other;
+        }
+    }
+}
 
 /// Generated expressions, and their truth in every configuration that they can tell apart.
 class TruthTable : public Core {
 protected:
-    using Table = std::vector<bool>;
-
     struct Configuration {
         PLMCfgInGuid colour;
         int extras;
@@ -27,8 +89,7 @@ protected:
 
     TruthTable()
     {
-        const std::vector<Path> places = {{0},    {1},       {1, 1}, {2},    {2, 0}, {2, 0, 1},
-                                          {2, 1}, {2, 1, 1}, {2, 2}, {2, 3}, {3},    {4}};
+        const std::vector<Path> places = {{1}, {1, 1}, {2}, {2, 0, 1}, {2, 1}, {2, 1, 1}, {2, 2}, {2, 3}, {3}, {4}};
         for (const ZAVPLMID& chosen : {red, blue, ZAVPLMID()}) {
             for (int row = 0; row < 4 * 5; ++row) {
                 for (const Path& place : places) {
@@ -90,12 +151,6 @@ protected:
         return formula;
     }
 
-    static bool LeadsTo(const Path& from, const Path& to)
-    {
-        return from.size() <= to.size() && std::equal(from.begin(), from.end() - 1, to.begin()) &&
-               from.back() <= to[from.size() - 1];
-    }
-
     bool Holds(const Criterion& leaf, const Configuration& configuration) const
     {
         if (leaf.IsOption()) {
@@ -103,30 +158,15 @@ protected:
                        ? leaf.subject.key == configuration.colour
                        : (configuration.extras & (leaf.subject.key == KeyOf(bell) ? 1 : 2)) != 0;
         }
-        const Path place = leaf.isTree ? configuration.plan : Path{configuration.unit};
-        return (leaf.from.index.IsEmpty() || LeadsTo(leaf.from.index.Levels(), place)) &&
-               (leaf.to.index.IsEmpty() || LeadsTo(place, leaf.to.index.Levels()));
-    }
-
-    bool Holds(const Formula& formula, Formula::Id node, const Configuration& configuration) const
-    {
-        const Op op = formula.OpOf(node);
-        if (op == Op::Leaf) {
-            return Holds(formula.CriterionOf(node), configuration);
-        }
-        for (const Formula::Id operand : formula.OperandsOf(node)) {
-            if (Holds(formula, operand, configuration) != (op == Op::And)) {
-                return op == Op::Or;
-            }
-        }
-        return op != Op::Or && op != Op::False;
+        return IsOnTheWay(leaf, leaf.isTree ? configuration.plan : Path{configuration.unit});
     }
 
     Table TableOf(const Formula& formula) const
     {
         Table table;
         for (const Configuration& configuration : configurations) {
-            table.push_back(Holds(formula, formula.Root(), configuration));
+            table.push_back(
+                Evaluate(formula, formula.Root(), [&](const Criterion& leaf) { return Holds(leaf, configuration); }));
         }
         return table;
     }
@@ -166,12 +206,6 @@ TEST_F(TruthTable, DevelopAndSimplifyKeepTheMeaning)
             ASSERT_TRUE(IsNormal(developed.getGlobalCriteria())) << round;
         }
     }
-}
-
-std::size_t TermCount(const Formula& formula)
-{
-    const Op op = formula.OpOf(formula.Root());
-    return op == Op::False ? 0 : op == Op::Or ? formula.OperandsOf(formula.Root()).size() : 1;
 }
 
 /// The same nodes, in the same order.
@@ -222,7 +256,7 @@ TEST_F(TruthTable, DevelopFindsASmallNormalFormHoweverItIsNested)
         ASSERT_EQ(developed.develop(), S_OK) << name;
         EXPECT_EQ(TableOf(developed.getGlobalCriteria()), TableOf(expression.formula)) << name;
         EXPECT_TRUE(IsNormal(developed.getGlobalCriteria())) << name;
-        EXPECT_EQ(TermCount(developed.getGlobalCriteria()), terms) << name;
+        EXPECT_EQ(TermsOf(developed.getGlobalCriteria()).size(), terms) << name;
     }
 }
 
@@ -247,7 +281,7 @@ TEST_F(TruthTable, DevelopFindsAFalseNormalFormThroughANodeOfAMillionTermsThatTw
 
     PLMCfgEeEffectivityExpression developed(formula);
     ASSERT_EQ(developed.develop(), S_OK);
-    EXPECT_EQ(TermCount(developed.getGlobalCriteria()), 0U);
+    EXPECT_EQ(TermsOf(developed.getGlobalCriteria()).size(), 0U);
 }
 
 TEST_F(TruthTable, DevelopGivesWhatTheSolverFindsConstantAndKeepsANormalForm)
@@ -273,7 +307,7 @@ TEST_F(TruthTable, DevelopGivesWhatTheSolverFindsConstantAndKeepsANormalForm)
     }
     PLMCfgEeEffectivityExpression developed(options.formula);
     ASSERT_EQ(developed.develop(), S_OK);
-    EXPECT_EQ(TermCount(developed.getGlobalCriteria()), 10'000U);
+    EXPECT_EQ(TermsOf(developed.getGlobalCriteria()).size(), 10'000U);
     const Formula once = developed.getGlobalCriteria();
     ASSERT_EQ(developed.develop(), S_OK);
     EXPECT_TRUE(IsSame(developed.getGlobalCriteria(), once));
@@ -286,7 +320,7 @@ TEST_F(TruthTable, DevelopRefusesANormalFormPastItsLimitAndChangesNothing)
     const Formula atLimit = (SumOf(100) && SumOf(100)).formula;
     PLMCfgEeEffectivityExpression largest(atLimit);
     ASSERT_EQ(largest.develop(), S_OK);
-    EXPECT_EQ(TermCount(largest.getGlobalCriteria()), 10'000U);
+    EXPECT_EQ(TermsOf(largest.getGlobalCriteria()).size(), 10'000U);
     EXPECT_TRUE(IsNormal(largest.getGlobalCriteria()));
 
     const Formula pastLimit = (SumOf(101) && SumOf(100)).formula;
@@ -316,7 +350,7 @@ TEST_F(TruthTable, DeepExpressionsAreServedOnASmallStack)
     RunOnSmallStack([&] {
         PLMCfgEeEffectivityExpression developed(whole.formula);
         ASSERT_EQ(developed.develop(), S_OK);
-        EXPECT_EQ(TermCount(developed.getGlobalCriteria()), 1 + options.size() / 2);
+        EXPECT_EQ(TermsOf(developed.getGlobalCriteria()).size(), 1 + options.size() / 2);
         PLMCfgEeEffectivityExpression simplified(whole.formula);
         ASSERT_EQ(simplified.simplify(), S_OK);
         EXPECT_EQ(simplified.getGlobalCriteria().DepthOf(simplified.getGlobalCriteria().Root()), Formula::kMaxDepth);
@@ -340,19 +374,125 @@ TEST_F(TruthTable, ComparisonsAgreeWithIt)
         forms.Append(CompileEffectivity(expression));
         tables.push_back(TableOf(expression.formula));
     }
-    for (int reference = 1; reference <= forms.Size(); ++reference) {
-        ZAVListValZAVBoolean equal, intersect, including;
-        ASSERT_EQ(Comparison::IsEqual(forms[reference], forms, View::Current, View::Current, equal), S_OK);
-        ASSERT_EQ(Comparison::IsIntersect(forms[reference], forms, View::Current, View::Current, intersect), S_OK);
-        ASSERT_EQ(Comparison::IsIncluding(forms[reference], forms, View::Current, View::Current, including), S_OK);
-        for (int other = 1; other <= forms.Size(); ++other) {
-            Table both = tables[other - 1];
-            std::transform(both.begin(), both.end(), tables[reference - 1].begin(), both.begin(), std::logical_and());
-            ASSERT_EQ(equal[other], tables[reference - 1] == tables[other - 1]) << reference << ' ' << other;
-            ASSERT_EQ(intersect[other], both != Table(both.size())) << reference << ' ' << other;
-            ASSERT_EQ(including[other], both == tables[other - 1]) << reference << ' ' << other;
+    ExpectComparisonsAgree(forms, tables);
+}
+
+/// Ranges of a tree: a trunk 1, 2, 3, two branches from 2 and a branch of the first. The truth tables run over every
+/// value of up to four levels below 4, which holds a value of each kind that the ends of the ranges tell apart: past an
+/// end, on a third branch, on a branch of a later value.
+class TreeRanges : public Core {
+protected:
+    TreeRanges()
+    {
+        for (std::size_t length = 1; length <= 4; ++length) {
+            for (std::size_t count = 0; count < std::size_t{1} << (2 * length); ++count) {
+                Path value;
+                for (std::size_t rest = count; value.size() < length; rest /= 4) {
+                    value.push_back(static_cast<std::int64_t>(rest % 4));
+                }
+                if (value.front() != 0 && value.back() != 0) {
+                    values.push_back(std::move(value));
+                }
+            }
         }
     }
+
+    /// Where a range lies.
+    enum class On { Track, States, Plans };
+
+    Expression Way(On on, const SeriesValue& from, const SeriesValue& to) const
+    {
+        switch (on) {
+        case On::Track:
+            return Milestones(bike, track, from, to);
+        case On::States:
+            return Range(bike, Series::TreeProductState, from, to);
+        default:
+            return Range(bike, Series::TreeManufacturingPlan, from, to);
+        }
+    }
+
+    Table TableOf(const Formula& formula, Formula::Id node) const
+    {
+        Table table;
+        for (const Path& value : values) {
+            table.push_back(Evaluate(formula, node, [&](const Criterion& leaf) { return IsOnTheWay(leaf, value); }));
+        }
+        return table;
+    }
+
+    Table TableOf(const Formula& formula) const { return TableOf(formula, formula.Root()); }
+
+    Expression Generate(int depth)
+    {
+        switch (depth == 0 ? 0 : random() % 4) {
+        case 0:
+            return Way(On::Track, ends[random() % ends.size()], ends[random() % ends.size()]);
+        case 1:
+            return !Generate(depth - 1);
+        case 2:
+            return Generate(depth - 1) && Generate(static_cast<int>(random() % depth));
+        default:
+            return Generate(depth - 1) || Generate(static_cast<int>(random() % depth));
+        }
+    }
+
+    std::vector<Path> values;
+    std::mt19937 random{19};
+    const SeriesValue one{NewId(), "1"}, two{NewId(), "2"}, three{NewId(), "3"};
+    const SeriesValue twoOne{NewId(), "2.1"}, twoTwo{NewId(), "2.2"}, secondBranch{NewId(), "2.0.1"};
+    const SeriesValue branchOfBranch{NewId(), "2.1.1"};
+    /// Indexes that name no value may still end a range.
+    const SeriesValue beforeBranches{NewId(), "2.0"}, beforeTrunk{NewId(), "0"};
+    const std::vector<SeriesValue> ends = {
+        {}, one, two, three, twoOne, twoTwo, secondBranch, branchOfBranch, beforeBranches, beforeTrunk};
+};
+
+TEST_F(TreeRanges, HoldExactlyTheValuesOnTheirWay)
+{
+    for (const On on : {On::Track, On::States, On::Plans}) {
+        const auto way = [&](const SeriesValue& from, const SeriesValue& to) { return Way(on, from, to); };
+        const std::vector<std::tuple<const char*, Expression, Expression>> equal = {
+            {"to a branch", way(one, twoOne), way(one, two) || way(twoOne, twoOne)},
+            {"to a branch of a branch", way(one, branchOfBranch), way(one, two) || way(twoOne, branchOfBranch)},
+            {"up to a value and on from it", way({}, one) || way(one, {}), True()},
+            {"what neither part holds", way(one, branchOfBranch) && !way(one, three) && !way(twoOne, branchOfBranch),
+             False()},
+        };
+        for (const auto& [name, left, right] : equal) {
+            EXPECT_TRUE(Equal(left, right)) << name << ' ' << static_cast<int>(on);
+        }
+
+        PLMCfgEeEffectivityExpression developed((!(way(one, three) || way(twoOne, branchOfBranch))).formula);
+        ASSERT_EQ(developed.develop(), S_OK);
+        const Formula& terms = developed.getGlobalCriteria();
+        for (const Formula::Id term : TermsOf(terms)) {
+            EXPECT_NE(TableOf(terms, term), Table(values.size())) << static_cast<int>(on);
+        }
+    }
+}
+
+TEST_F(TreeRanges, ComparisonsDevelopAndSimplifyAgreeWithTheTruthTable)
+{
+    ZAVListValZAVBinary forms;
+    std::vector<Table> tables;
+    for (int count = 0; count < 60; ++count) {
+        const Expression expression = Generate(static_cast<int>(random() % 4));
+        forms.Append(CompileEffectivity(expression));
+        tables.push_back(TableOf(expression.formula));
+
+        PLMCfgEeEffectivityExpression simplified(expression.formula);
+        ASSERT_EQ(simplified.simplify(), S_OK);
+        ASSERT_EQ(TableOf(simplified.getGlobalCriteria()), tables.back()) << count;
+        PLMCfgEeEffectivityExpression developed(expression.formula);
+        ASSERT_EQ(developed.develop(), S_OK);
+        const Formula& terms = developed.getGlobalCriteria();
+        ASSERT_EQ(TableOf(terms), tables.back()) << count;
+        for (const Formula::Id term : TermsOf(terms)) {
+            ASSERT_NE(TableOf(terms, term), Table(values.size())) << count;
+        }
+    }
+    ExpectComparisonsAgree(forms, tables);
 }
 
 using Comparisons = Core;

@@ -16,6 +16,7 @@ constexpr std::uint32_t kNoLine = UINT32_MAX;
 /// The line of a free variable.
 constexpr std::uint32_t kFree = UINT32_MAX - 1;
 constexpr std::uint32_t kNoSlot = UINT32_MAX;
+constexpr std::uint32_t kNoGate = UINT32_MAX;
 constexpr int kUndecided = 0;
 constexpr int kSatisfiable = 10;
 
@@ -31,6 +32,11 @@ int SolverLiteral(Literal literal)
     return literal % 2 != 0 ? -variable : variable;
 }
 
+/// The values of a tree lie on the line branch by branch: first those of a branch, then the branches that leave from
+/// them. The value p.y, whose index is p and then y, stands at the place p, -1, y, so that the values of a branch come
+/// before anything that leaves from them. An index names a value only if its first and last levels are not 0.
+constexpr std::int64_t kOwnValues = -1;
+
 } // namespace
 
 Variable::Variable(const Criterion& criterion)
@@ -43,50 +49,118 @@ Circuit::Circuit() : m_gates{{.first = 0, .count = 0, .line = kNoLine, .samples 
 
 Circuit::~Circuit() = default;
 
+void Circuit::Places::Add(PlaceView levels, std::initializer_list<std::int64_t> rest)
+{
+    m_levels.insert(m_levels.end(), levels.begin(), levels.end());
+    m_levels.insert(m_levels.end(), rest);
+    m_ends.push_back(static_cast<std::uint32_t>(m_levels.size()));
+}
+
+void Circuit::Places::Truncate(std::size_t size)
+{
+    m_ends.resize(size);
+    m_levels.resize(size == 0 ? 0 : m_ends.back());
+}
+
+void Circuit::Places::Remove(std::size_t place)
+{
+    const std::uint32_t begin = place == 0 ? 0 : m_ends[place - 1];
+    const std::uint32_t length = m_ends[place] - begin;
+    m_levels.erase(m_levels.begin() + begin, m_levels.begin() + m_ends[place]);
+    m_ends.erase(m_ends.begin() + static_cast<std::ptrdiff_t>(place));
+    for (std::size_t later = place; later < m_ends.size(); ++later) {
+        m_ends[later] -= length;
+    }
+}
+
 std::vector<Circuit::Place> Circuit::BordersOf(const Criterion& criterion)
 {
+    Places borders;
+    BordersInto(criterion, borders);
+    std::vector<Place> places;
+    for (std::size_t border = 0; border < borders.Size(); ++border) {
+        places.emplace_back(borders[border].begin(), borders[border].end());
+    }
+    return places;
+}
+
+void Circuit::BordersInto(const Criterion& criterion, Places& borders)
+{
+    borders.Truncate(0);
     if (criterion.kind == Kind::SingleOption) {
         std::array<std::int64_t, 2> halves{};
         std::memcpy(halves.data(), criterion.subject.key.getArray().data(), sizeof halves);
-        return {{halves[0], halves[1], 0}, {halves[0], halves[1], 1}};
+        borders.Add(halves, {0});
+        borders.Add(halves, {1});
+        return;
     }
     if (!criterion.IsRange()) {
-        return {Place{1}};
+        borders.Add({}, {1});
+        return;
     }
-    const Place& from = criterion.from.index.Levels();
-    const Place& to = criterion.to.index.Levels();
+    const PlaceView from = criterion.from.index.Levels();
+    const PlaceView to = criterion.to.index.Levels();
     if (criterion.isTree && !(from.empty() && to.empty())) {
-        return TreeBorders(from, to);
+        TreeBorders(from, to, borders);
+    } else if (to.empty() || to.front() == INT64_MAX) {
+        borders.Add(from);
+    } else if (!ByPlace()(to, from)) {
+        borders.Add(from);
+        borders.Add({}, {to.front() + 1});
     }
-    if (to.empty() || to.front() == INT64_MAX) {
-        return {from};
-    }
-    return from <= to ? std::vector{from, Place{to.front() + 1}} : std::vector<Place>();
 }
 
-/// A tree is laid on the line branch by branch: first the values of a branch, then the branches that leave from them.
-std::vector<Circuit::Place> Circuit::TreeBorders(const Place& from, const Place& to)
+/// The way from a value to another goes up a branch to where the next branch leaves, and so on; without an end it is
+/// the rest of the start's branch and all that leaves from there on. Only values lie in the stretches and between
+/// them, so that every configuration that the solver or a case can take is a value.
+void Circuit::TreeBorders(PlaceView from, PlaceView to, Places& borders)
 {
-    constexpr std::int64_t kOwnValues = -1;
-    const auto onBranch = [](const Place& index, std::size_t level, std::initializer_list<std::int64_t> rest) {
-        Place place(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(level));
-        place.insert(place.end(), rest);
-        return place;
+    // The place of the value with the first levels of the index and then y; the first value of all is the line's start.
+    const auto addValue = [&](PlaceView index, std::size_t levels, std::int64_t y) {
+        if (levels == 0 && y == 1) {
+            borders.Add({});
+        } else {
+            borders.Add(index.first(levels), {kOwnValues, y});
+        }
+    };
+    // The place of the first value whose index starts with the first levels of the index and then y, and goes on.
+    const auto addFirstBelow = [&](PlaceView index, std::size_t levels, std::int64_t y) {
+        borders.Add(index.first(levels), {levels == 0 ? std::max<std::int64_t>(y, 1) : y, kOwnValues, 1});
+    };
+    // Makes the places from the start on, a start and perhaps an end, a stretch: none where it holds nothing, and one
+    // with the stretch before where they touch.
+    const auto closeStretch = [&](std::size_t start) {
+        if (borders.Size() > start + 1 && !ByPlace()(borders[start], borders[start + 1])) {
+            borders.Truncate(start);
+        } else if (start > 0 && std::ranges::equal(borders[start - 1], borders[start])) {
+            borders.Remove(start);
+            borders.Remove(start - 1);
+        }
     };
     const std::size_t first = from.empty() ? 0 : from.size() - 1;
-    if (to.empty()) {
-        return {onBranch(from, first, {kOwnValues, from.back()}), onBranch(from, first, {kOwnValues, INT64_MAX}), from,
-                onBranch(from, first, {INT64_MAX})};
+    if (first > 0 && from.front() == 0) {
+        return;
     }
-    std::vector<Place> borders;
+    if (to.empty()) {
+        addValue(from, first, std::max<std::int64_t>(from.back(), 1));
+        addFirstBelow(from, first, 0);
+        closeStretch(0);
+        const std::size_t start = borders.Size();
+        addFirstBelow(from, first, from.back());
+        if (first > 0) {
+            addFirstBelow(from, first - 1, from[first - 1] + 1);
+        }
+        closeStretch(start);
+        return;
+    }
     const bool leadsThere = from.empty() || (from.size() <= to.size() && from.back() <= to[first] &&
                                              std::equal(from.begin(), from.end() - 1, to.begin()));
-    for (std::size_t level = first; leadsThere && level < to.size(); ++level) {
-        borders.push_back(level < from.size() ? onBranch(to, level, {kOwnValues, from.back()})
-                                              : onBranch(to, level, {}));
-        borders.push_back(onBranch(to, level, {kOwnValues, to[level] + 1}));
+    for (std::size_t level = first; leadsThere && level < to.size() && (level == 0 || to.front() != 0); ++level) {
+        const std::size_t start = borders.Size();
+        addValue(to, level, level < from.size() ? std::max<std::int64_t>(from.back(), 1) : 1);
+        addValue(to, level, to[level] + 1);
+        closeStretch(start);
     }
-    return borders;
 }
 
 std::uint64_t Circuit::Random()
@@ -127,14 +201,14 @@ std::span<const Literal> Circuit::OperandsOf(std::uint32_t gate) const
     return std::span<const Literal>(m_operands).subspan(m_gates[gate].first, m_gates[gate].count);
 }
 
-Literal Circuit::AtOrPast(std::uint32_t line, const Place& place)
+Literal Circuit::AtOrPast(std::uint32_t line, PlaceView place)
 {
     if (place.empty()) {
         return kTrue;
     }
-    std::map<Place, std::uint32_t>& inputs = m_lines[line];
+    auto& inputs = m_lines[line];
     const auto after = inputs.lower_bound(place);
-    if (after != inputs.end() && after->first == place) {
+    if (after != inputs.end() && std::ranges::equal(after->first, place)) {
         return 2 * after->second;
     }
     // A sample whose value lies between the neighbours lies before or past the new place at random.
@@ -147,9 +221,11 @@ Literal Circuit::AtOrPast(std::uint32_t line, const Place& place)
     }
     const auto gate = static_cast<std::uint32_t>(m_gates.size());
     m_gates.push_back({.first = 0, .count = 0, .line = line, .samples = samples});
-    const auto at = inputs.emplace_hint(after, place, gate);
+    auto* const levels = static_cast<std::int64_t*>(m_memory.allocate(place.size_bytes(), alignof(std::int64_t)));
+    std::copy(place.begin(), place.end(), levels);
+    const auto at = inputs.emplace_hint(after, PlaceView(levels, place.size()), gate);
     m_placeOf.resize(m_gates.size());
-    m_placeOf[gate] = &at->first;
+    m_placeOf[gate] = at->first;
     if (line < m_isLineEncoded.size() && m_isLineEncoded[line]) {
         m_isEncoded.resize(m_gates.size());
         m_isEncoded[gate] = true;
@@ -165,7 +241,22 @@ Literal Circuit::AtOrPast(std::uint32_t line, const Place& place)
 
 Literal Circuit::And(std::span<const Literal> operands)
 {
-    std::vector<Literal> sorted(operands.begin(), operands.end());
+    m_sorted.assign(operands.begin(), operands.end());
+    return AndOfSorted();
+}
+
+Literal Circuit::Or(std::span<const Literal> operands)
+{
+    m_sorted.clear();
+    for (const Literal operand : operands) {
+        m_sorted.push_back(Not(operand));
+    }
+    return Not(AndOfSorted());
+}
+
+Literal Circuit::AndOfSorted()
+{
+    std::vector<Literal>& sorted = m_sorted;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     std::erase(sorted, kTrue);
@@ -180,27 +271,38 @@ Literal Circuit::And(std::span<const Literal> operands)
     if (sorted.size() < 2) {
         return sorted.empty() ? kTrue : sorted.front();
     }
-    if (const Literal* known = m_ands.Find(sorted)) {
-        return *known;
+    if (2 * (m_andCount + 1) > m_andSlots.size()) {
+        // Each And gate again, in twice as many slots.
+        m_andSlots.assign(std::max<std::size_t>(64, 2 * m_andSlots.size()), kNoGate);
+        for (std::uint32_t gate = 1; gate < m_gates.size(); ++gate) {
+            if (m_gates[gate].line == kNoLine) {
+                AndSlotOf(OperandsOf(gate)) = gate;
+            }
+        }
     }
-    const Samples samples = SamplesOfAll(sorted);
+    std::uint32_t& slot = AndSlotOf(sorted);
+    if (slot != kNoGate) {
+        return 2 * slot;
+    }
     const auto gate = static_cast<std::uint32_t>(m_gates.size());
     m_gates.push_back({.first = static_cast<std::uint32_t>(m_operands.size()),
                        .count = static_cast<std::uint32_t>(sorted.size()),
                        .line = kNoLine,
-                       .samples = samples});
+                       .samples = SamplesOfAll(sorted)});
     m_operands.insert(m_operands.end(), sorted.begin(), sorted.end());
-    m_ands.Insert(sorted, 2 * gate);
+    slot = gate;
+    ++m_andCount;
     return 2 * gate;
 }
 
-Literal Circuit::Or(std::span<const Literal> operands)
+std::uint32_t& Circuit::AndSlotOf(std::span<const Literal> operands)
 {
-    std::vector<Literal> negated(operands.begin(), operands.end());
-    for (Literal& operand : negated) {
-        operand = Not(operand);
+    const std::size_t mask = m_andSlots.size() - 1;
+    std::size_t slot = (SequenceHash()(operands) * 0x9E3779B97F4A7C15ULL) >> std::countl_zero(mask);
+    while (m_andSlots[slot] != kNoGate && !std::ranges::equal(OperandsOf(m_andSlots[slot]), operands)) {
+        slot = (slot + 1) & mask;
     }
-    return Not(And(negated));
+    return m_andSlots[slot];
 }
 
 Literal Circuit::Of(const Criterion& criterion)
@@ -209,16 +311,17 @@ Literal Circuit::Of(const Criterion& criterion)
         return *known;
     }
     const std::uint32_t line = m_variables.NumberOf(Variable(criterion));
-    if (line >= m_lines.size()) {
-        m_lines.resize(line + 1);
+    while (m_lines.size() <= line) {
+        m_lines.emplace_back(&m_memory);
     }
-    const std::vector<Place> borders = BordersOf(criterion);
-    std::vector<Literal> stretches;
-    for (std::size_t border = 0; border < borders.size(); border += 2) {
-        const Literal start = AtOrPast(line, borders[border]);
-        stretches.push_back(border + 1 < borders.size() ? And(start, Not(AtOrPast(line, borders[border + 1]))) : start);
+    BordersInto(criterion, m_borders);
+    m_stretches.clear();
+    for (std::size_t border = 0; border < m_borders.Size(); border += 2) {
+        const Literal start = AtOrPast(line, m_borders[border]);
+        m_stretches.push_back(border + 1 < m_borders.Size() ? And(start, Not(AtOrPast(line, m_borders[border + 1])))
+                                                            : start);
     }
-    const Literal literal = Or(stretches);
+    const Literal literal = Or(m_stretches);
     m_criteria.Insert(criterion, literal);
     return literal;
 }
@@ -234,32 +337,43 @@ Literal Circuit::Of(const PLMCfgEeDnf::Term& term)
 
 std::vector<Literal> Circuit::OfEachNode(const Formula& formula)
 {
-    std::vector<Literal> literals(formula.Size());
-    std::vector<Literal> operands;
+    std::vector<Literal> literals;
+    OfEachNode(formula, literals);
+    return literals;
+}
+
+Literal Circuit::Of(const Formula& formula)
+{
+    OfEachNode(formula, m_nodes);
+    return m_nodes.back();
+}
+
+void Circuit::OfEachNode(const Formula& formula, std::vector<Literal>& literals)
+{
+    literals.resize(formula.Size());
     for (Formula::Id node = 0; node < formula.Size(); ++node) {
         const Op op = formula.OpOf(node);
-        operands.clear();
+        m_operandsOfNode.clear();
         for (const Formula::Id operand : formula.OperandsOf(node)) {
-            operands.push_back(literals[operand]);
+            m_operandsOfNode.push_back(literals[operand]);
         }
         switch (op) {
         case Op::Leaf:
             literals[node] = Of(formula.CriterionOf(node));
             break;
         case Op::Not:
-            literals[node] = Not(operands.front());
+            literals[node] = Not(m_operandsOfNode.front());
             break;
         case Op::And:
-            literals[node] = And(operands);
+            literals[node] = And(m_operandsOfNode);
             break;
         case Op::Or:
-            literals[node] = Or(operands);
+            literals[node] = Or(m_operandsOfNode);
             break;
         default:
             literals[node] = op == Op::True ? kTrue : kFalse;
         }
     }
-    return literals;
 }
 
 bool Circuit::CanHold(std::span<const Literal> literals, Witness* witness)
@@ -296,93 +410,132 @@ bool Circuit::CanHold(std::span<const Literal> literals, Witness* witness)
 /// Tries every configuration that the inputs below the literals can tell apart, 64 at a time, where they are few.
 std::optional<bool> Circuit::CanHoldByCases(std::span<const Literal> literals)
 {
-    constexpr std::uint64_t kMostCases = 4096;
-    const std::vector<std::uint32_t> cone = SmallCone(literals);
-    // The inputs of each line in the order of their places: a case puts the line's value past the first few of them.
-    Lines inputsOn;
-    for (std::uint32_t slot = 0; slot < cone.size(); ++slot) {
-        m_slotOf[cone[slot]] = slot;
-        if (m_gates[cone[slot]].line != kNoLine) {
-            inputsOn[m_gates[cone[slot]].line].push_back(cone[slot]);
+    const std::optional<std::uint64_t> cases = SmallCone(literals);
+    if (!cases) {
+        return std::nullopt;
+    }
+    // The inputs of each line together, in the order of their places: a case puts the value of each line past the
+    // first few of its inputs.
+    m_lineEnds.clear();
+    std::uint32_t end = 0;
+    for (const std::uint32_t line : m_coneLines) {
+        const std::uint32_t begin = end;
+        end += m_inputsOn[line];
+        m_lineEnds.push_back(end);
+        m_inputsOn[line] = begin;
+    }
+    m_inputs.resize(end);
+    for (std::uint32_t slot = 0; slot < m_cone.size(); ++slot) {
+        m_slotOf[m_cone[slot]] = slot;
+        if (const std::uint32_t line = m_gates[m_cone[slot]].line; line != kNoLine) {
+            m_inputs[m_inputsOn[line]++] = m_cone[slot];
         }
     }
-    std::uint64_t cases = cone.empty() ? kMostCases + 1 : 1;
-    for (auto& [line, inputs] : inputsOn) {
-        std::sort(inputs.begin(), inputs.end(), [&](auto a, auto b) { return *m_placeOf[a] < *m_placeOf[b]; });
-        cases = std::min(cases * (inputs.size() + 1), kMostCases + 1);
+    for (std::uint32_t line = 0, begin = 0; line < m_lineEnds.size(); begin = m_lineEnds[line++]) {
+        std::sort(m_inputs.begin() + begin, m_inputs.begin() + m_lineEnds[line],
+                  [&](std::uint32_t a, std::uint32_t b) { return ByPlace()(m_placeOf[a], m_placeOf[b]); });
     }
-    std::optional<bool> canHold;
-    if (cases <= kMostCases) {
-        canHold = false;
-        for (std::uint64_t first = 0; first < cases && !*canHold; first += 64) {
-            canHold = AnyCase(literals, cone, inputsOn, first, std::min<std::uint64_t>(64, cases - first));
-        }
+    bool canHold = false;
+    for (std::uint64_t first = 0; first < *cases && !canHold; first += 64) {
+        canHold = AnyCase(literals, first, std::min<std::uint64_t>(64, *cases - first));
     }
-    for (const std::uint32_t gate : cone) {
-        m_slotOf[gate] = kNoSlot;
-    }
+    ForgetCone();
     return canHold;
 }
 
-/// The gates below the literals in ascending order, each marked; none where they are many or hold a free variable.
-std::vector<std::uint32_t> Circuit::SmallCone(std::span<const Literal> literals)
+/// Puts the gates below the literals in the cone, in ascending order, each marked, and counts the inputs of each line
+/// among them; gives the number of cases that they tell apart, unless the gates are many, hold a free variable or tell
+/// too many cases apart.
+std::optional<std::uint64_t> Circuit::SmallCone(std::span<const Literal> literals)
 {
     constexpr std::size_t kMostGates = 4096;
+    constexpr std::uint64_t kMostCases = 4096;
     m_slotOf.resize(m_gates.size(), kNoSlot);
-    std::vector<std::uint32_t> cone;
-    std::vector<std::uint32_t> pending;
+    m_inputsOn.resize(m_lines.size());
+    m_cone.clear();
+    m_coneLines.clear();
+    m_pending.clear();
     for (const Literal literal : literals) {
-        pending.push_back(GateOf(literal));
+        m_pending.push_back(GateOf(literal));
     }
-    while (!pending.empty()) {
-        const std::uint32_t gate = pending.back();
-        pending.pop_back();
+    std::uint64_t cases = 1;
+    while (!m_pending.empty()) {
+        const std::uint32_t gate = m_pending.back();
+        m_pending.pop_back();
         if (m_slotOf[gate] != kNoSlot) {
             continue;
         }
         m_slotOf[gate] = 0;
-        cone.push_back(gate);
-        if (cone.size() > kMostGates || m_gates[gate].line == kFree) {
-            for (const std::uint32_t marked : cone) {
-                m_slotOf[marked] = kNoSlot;
+        m_cone.push_back(gate);
+        const std::uint32_t line = m_gates[gate].line;
+        if (line != kNoLine && line != kFree) {
+            // Cases are the product of each line's count of inputs plus one.
+            std::uint32_t& count = m_inputsOn[line];
+            if (count == 0) {
+                m_coneLines.push_back(line);
             }
-            return {};
+            cases = cases / (count + 1) * (count + 2);
+            ++count;
+        }
+        if (m_cone.size() > kMostGates || line == kFree || cases > kMostCases) {
+            ForgetCone();
+            return std::nullopt;
         }
         for (const Literal operand : OperandsOf(gate)) {
-            pending.push_back(GateOf(operand));
+            m_pending.push_back(GateOf(operand));
         }
     }
-    std::sort(cone.begin(), cone.end());
-    return cone;
+    std::sort(m_cone.begin(), m_cone.end());
+    return cases;
+}
+
+void Circuit::ForgetCone()
+{
+    for (const std::uint32_t gate : m_cone) {
+        m_slotOf[gate] = kNoSlot;
+    }
+    for (const std::uint32_t line : m_coneLines) {
+        m_inputsOn[line] = 0;
+    }
 }
 
 /// Whether the literals all hold in one of the cases from the first on, of which there are at most 64.
-bool Circuit::AnyCase(std::span<const Literal> literals, const std::vector<std::uint32_t>& cone, const Lines& inputsOn,
-                      std::uint64_t first, std::uint64_t lanes) const
+bool Circuit::AnyCase(std::span<const Literal> literals, std::uint64_t first, std::uint64_t lanes)
 {
-    std::vector<std::uint64_t> words(cone.size());
+    m_words.resize(m_cone.size());
+    // Case c puts line l past as many of its inputs as the l-th digit of c, in the base of each line's count plus one.
     std::uint64_t radix = 1;
-    for (const auto& [line, inputs] : inputsOn) {
-        for (std::uint32_t input = 0; input < inputs.size(); ++input) {
-            std::uint64_t word = 0;
-            for (std::uint64_t lane = 0; lane < lanes; ++lane) {
-                word |= std::uint64_t{((first + lane) / radix) % (inputs.size() + 1) > input} << lane;
+    for (std::uint32_t line = 0, begin = 0; line < m_lineEnds.size(); begin = m_lineEnds[line++]) {
+        const std::uint64_t count = m_lineEnds[line] - begin;
+        m_lanesAt.assign(count + 1, 0);
+        std::uint64_t digit = (first / radix) % (count + 1);
+        std::uint64_t below = first % radix;
+        for (std::uint64_t lane = 0; lane < lanes; ++lane) {
+            m_lanesAt[digit] |= std::uint64_t{1} << lane;
+            if (++below == radix) {
+                below = 0;
+                digit = digit == count ? 0 : digit + 1;
             }
-            words[m_slotOf[inputs[input]]] = word;
         }
-        radix *= inputs.size() + 1;
+        // An input holds in the lanes whose digit is past it.
+        std::uint64_t past = 0;
+        for (std::uint64_t input = count; input-- > 0;) {
+            past |= m_lanesAt[input + 1];
+            m_words[m_slotOf[m_inputs[begin + input]]] = past;
+        }
+        radix *= count + 1;
     }
     const auto wordOf = [&](Literal literal) {
-        const std::uint64_t word = words[m_slotOf[GateOf(literal)]];
+        const std::uint64_t word = m_words[m_slotOf[GateOf(literal)]];
         return literal % 2 != 0 ? ~word : word;
     };
-    for (std::uint32_t slot = 0; slot < cone.size(); ++slot) {
-        if (m_gates[cone[slot]].line == kNoLine) {
-            std::uint64_t word = cone[slot] == 0 ? 0 : ~std::uint64_t{0};
-            for (const Literal operand : OperandsOf(cone[slot])) {
+    for (std::uint32_t slot = 0; slot < m_cone.size(); ++slot) {
+        if (m_gates[m_cone[slot]].line == kNoLine) {
+            std::uint64_t word = m_cone[slot] == 0 ? 0 : ~std::uint64_t{0};
+            for (const Literal operand : OperandsOf(m_cone[slot])) {
                 word &= wordOf(operand);
             }
-            words[slot] = word;
+            m_words[slot] = word;
         }
     }
     std::uint64_t all = lanes == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << lanes) - 1;

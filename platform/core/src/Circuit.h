@@ -4,9 +4,11 @@
 #include "core/src/Hashing.h"
 #include "system/Status.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <span>
 
@@ -40,7 +42,8 @@ struct Variable {
 ///
 /// The values of each variable lie on a line, and a criterion holds on stretches of it. An input of the graph stands
 /// for "the value lies at or past this place", for each place at which some criterion begins or ceases to hold; the
-/// solver is told that an input implies the ones of the places before it. Options of a single-selection feature are
+/// solver is told that an input implies the ones of the places before it. On the line of a tree every place is that of
+/// a value, so that whatever lies between two places holds a value too. Options of a single-selection feature are
 /// points on the feature's line, so that they exclude each other; a multiple-selection option, a change and an
 /// inherited effectivity are variables with two values.
 ///
@@ -74,7 +77,7 @@ public:
 
     Literal Of(const Criterion& criterion);
     Literal Of(const PLMCfgEeDnf::Term& term);
-    Literal Of(const Formula& formula) { return OfEachNode(formula).back(); }
+    Literal Of(const Formula& formula);
     /// The literal of each node of the formula, the root last.
     std::vector<Literal> OfEachNode(const Formula& formula);
 
@@ -140,7 +143,41 @@ public:
     std::optional<Configuration> Where(std::span<const std::pair<const Criterion*, bool>> literals, bool isPastAll);
 
 private:
-    static std::vector<Place> TreeBorders(const Place& from, const Place& to);
+    using PlaceView = std::span<const std::int64_t>;
+
+    /// Lexicographic order.
+    struct ByPlace {
+        using is_transparent = void;
+        bool operator()(PlaceView left, PlaceView right) const
+        {
+            return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());
+        }
+    };
+
+    /// Places end to end, so that a list of them allocates nothing once its storage has grown.
+    class Places {
+    public:
+        std::size_t Size() const { return m_ends.size(); }
+        PlaceView operator[](std::size_t place) const
+        {
+            const std::size_t begin = place == 0 ? 0 : m_ends[place - 1];
+            return PlaceView(m_levels).subspan(begin, m_ends[place] - begin);
+        }
+        /// Adds the place of the levels and then the rest; the levels do not lie in this list.
+        void Add(PlaceView levels, std::initializer_list<std::int64_t> rest = {});
+        /// Keeps the first places.
+        void Truncate(std::size_t size);
+        void Remove(std::size_t place);
+
+    private:
+        std::vector<std::int64_t> m_levels;
+        std::vector<std::uint32_t> m_ends;
+    };
+
+    void OfEachNode(const Formula& formula, std::vector<Literal>& literals);
+    /// BordersOf, into a list that it empties first.
+    static void BordersInto(const Criterion& criterion, Places& borders);
+    static void TreeBorders(PlaceView from, PlaceView to, Places& borders);
 
     struct Gate {
         std::uint32_t first; ///< of its operands
@@ -150,15 +187,19 @@ private:
     };
 
     /// The input of "at or past the place" on the variable's line, which is true for the line's start.
-    Literal AtOrPast(std::uint32_t line, const Place& place);
+    Literal AtOrPast(std::uint32_t line, PlaceView place);
+    /// The And of the literals in m_sorted, which it sorts.
+    Literal AndOfSorted();
+    /// The slot of the And gate of the operands, sorted and distinct, or the free one where it belongs.
+    std::uint32_t& AndSlotOf(std::span<const Literal> operands);
     std::span<const Literal> OperandsOf(std::uint32_t gate) const;
     Samples SamplesOfAll(std::span<const Literal> literals) const;
     void Encode(Literal literal);
-    using Lines = HashMap<std::uint32_t, std::vector<std::uint32_t>>;
     std::optional<bool> CanHoldByCases(std::span<const Literal> literals);
-    std::vector<std::uint32_t> SmallCone(std::span<const Literal> literals);
-    bool AnyCase(std::span<const Literal> literals, const std::vector<std::uint32_t>& cone, const Lines& inputsOn,
-                 std::uint64_t first, std::uint64_t lanes) const;
+    std::optional<std::uint64_t> SmallCone(std::span<const Literal> literals);
+    /// Unmarks the gates of the cone and its lines.
+    void ForgetCone();
+    bool AnyCase(std::span<const Literal> literals, std::uint64_t first, std::uint64_t lanes);
     void EncodeLine(std::uint32_t line);
     /// Whether the literals that the solver assumes can all hold; throws Undecided where it meets its limit.
     bool Solve();
@@ -166,20 +207,44 @@ private:
     void AddOrder(std::uint32_t later, std::uint32_t earlier);
     std::uint64_t Random();
 
+    /// Holds the places of the lines and their nodes, and lets them all go at once.
+    std::pmr::monotonic_buffer_resource m_memory;
     std::vector<Gate> m_gates;
     std::vector<Literal> m_operands;
-    HashMap<std::vector<Literal>, Literal, SequenceHash> m_ands;
+    /// The And gates by their operands, open addressed; kNoGate marks a free slot.
+    std::vector<std::uint32_t> m_andSlots;
+    std::size_t m_andCount = 0;
     Numbering<Variable, Variable::Hash> m_variables;
     /// Of each variable, its inputs by their places.
-    std::vector<std::map<Place, std::uint32_t>> m_lines;
+    std::vector<std::pmr::map<PlaceView, std::uint32_t, ByPlace>> m_lines;
     /// Of each input, its place.
-    std::vector<const Place*> m_placeOf;
+    std::vector<PlaceView> m_placeOf;
     HashMap<Criterion, Literal> m_criteria;
     std::uint64_t m_random = 0x9E3779B97F4A7C15ULL;
 
     std::unique_ptr<CaDiCaL::Solver> m_solver;
     std::vector<bool> m_isEncoded;
     std::vector<bool> m_isLineEncoded;
+
+    // Storage that the calls reuse.
+    Places m_borders;
+    std::vector<Literal> m_sorted;
+    std::vector<Literal> m_stretches;
+    std::vector<Literal> m_nodes;
+    std::vector<Literal> m_operandsOfNode;
+    /// The gates below the literals of a question, in ascending order.
+    std::vector<std::uint32_t> m_cone;
+    std::vector<std::uint32_t> m_pending;
+    /// The lines of the cone's inputs, and of each line the number of its inputs there, 0 for the others.
+    std::vector<std::uint32_t> m_coneLines;
+    std::vector<std::uint32_t> m_inputsOn;
+    /// The inputs of the cone by line, each line's in the order of their places, and the end of each line's.
+    std::vector<std::uint32_t> m_inputs;
+    std::vector<std::uint32_t> m_lineEnds;
+    /// Of each gate of the cone, its value in each case under way; of each count of a line's inputs, the cases that
+    /// put its value past that many.
+    std::vector<std::uint64_t> m_words;
+    std::vector<std::uint64_t> m_lanesAt;
     /// Of each gate, its place in the cone under way.
     std::vector<std::uint32_t> m_slotOf;
 };
