@@ -2,6 +2,7 @@
 #include "core/src/Transformations.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace platform {
 namespace {
@@ -53,130 +54,282 @@ private:
     std::vector<int> m_added;
 };
 
+/// Sets of terms, 64 to a word.
+using Bits = std::vector<std::uint64_t>;
+
 /// Looks, without the solver, for a configuration in which one term of an Or of terms holds and no other that is still
 /// there does. The term's criteria hold, and every other line is at its start or past its end; then, a few times over,
 /// a criterion of another term that holds is made false on a line that the term leaves free.
+///
+/// Which terms hold is read from sets of terms. The places at which the criteria of a line begin or cease to hold cut
+/// it into stretches, on each of which each of those criteria is constant. Of each stretch that a configuration meets,
+/// the set of the terms that fail there is kept; those of the lines' starts and of their ends are also joined over runs
+/// of lines, in a segment tree, so that the many lines that a configuration leaves alone cost a few unions.
 class Witnesses {
 public:
     using Criteria = std::vector<std::pair<const Criterion*, bool>>;
 
-    Witnesses(Circuit& circuit, const std::vector<Criteria>& terms) : m_circuit(circuit), m_isThere(terms.size(), true)
+    /// Nothing where the sets would take too much room.
+    static std::optional<Witnesses> Of(Circuit& circuit, const std::vector<Criteria>& terms)
     {
-        for (std::uint32_t term = 0; term < terms.size(); ++term) {
-            m_terms.push_back({terms[term], {}});
-            for (const auto& [criterion, isNegated] : terms[term]) {
-                const std::uint32_t line = circuit.LineOf(*criterion);
-                m_terms.back().literals.push_back({line, Circuit::BordersOf(*criterion), isNegated});
-                m_termsOn[line].push_back(term);
-            }
-            for (const bool isPastAll : {false, true}) {
-                if (Holds(term, {.values = {}, .isPastAll = isPastAll})) {
-                    m_holdingAtEnds[isPastAll ? 1 : 0].push_back(term);
-                }
-            }
+        constexpr std::size_t kMostWords = std::size_t{1} << 22;
+        Witnesses witnesses(circuit, terms);
+        if (witnesses.m_lines.size() * witnesses.m_words * 4 > kMostWords) {
+            return std::nullopt;
         }
+        witnesses.IndexTheEnds();
+        return witnesses;
     }
 
-    void Drop(std::size_t term) { m_isThere[term] = false; }
+    void Drop(std::size_t term) { m_isThere[term / 64] &= ~(std::uint64_t{1} << (term % 64)); }
 
     bool IsAloneSomewhere(std::size_t term)
     {
         constexpr int kMoves = 64;
-        const Criteria& criteria = m_terms[term].criteria;
-        HashSet<std::uint32_t> fixed;
-        for (const Literal& literal : m_terms[term].literals) {
-            fixed.Insert(literal.line);
+        std::vector<Value> own;
+        if (!OwnValues(term, own)) {
+            return false;
         }
+        const auto isOwn = [&](std::uint32_t line) {
+            return std::binary_search(own.begin(), own.end(), Value{line, 0}, ByLine);
+        };
         for (const bool isPastAll : {false, true}) {
-            std::optional<Circuit::Configuration> where = m_circuit.Where(criteria, isPastAll);
-            std::vector<std::uint32_t> changed;
-            for (const auto& entry : fixed) {
-                changed.push_back(entry.key);
-            }
-            for (int move = 0; where && move <= kMoves; ++move) {
-                const std::optional<std::uint32_t> holding = HoldingOther(term, *where, changed);
+            std::vector<Value> values = own;
+            for (int move = 0; move <= kMoves; ++move) {
+                const std::optional<std::uint32_t> holding = HoldingOther(term, values, isPastAll);
                 if (!holding) {
                     return true;
                 }
-                const Literal* free = nullptr;
-                for (const Literal& literal : m_terms[*holding].literals) {
-                    if (!fixed.Contains(literal.line)) {
-                        free = &literal;
-                        break;
-                    }
-                }
-                if (free == nullptr) {
+                const std::vector<Literal>& literals = m_literalsOf[*holding];
+                const auto free = std::find_if(literals.begin(), literals.end(),
+                                               [&](const Literal& literal) { return !isOwn(literal.line); });
+                if (free == literals.end()) {
                     break;
                 }
-                const std::size_t at = static_cast<std::size_t>(free - m_terms[*holding].literals.data());
-                const std::pair denied = {m_terms[*holding].criteria[at].first, !free->isNegated};
-                std::optional<Circuit::Place> value = Circuit::FirstValue({&denied, 1});
-                if (!value) {
+                const Literal denied = {free->line, free->criterion, !free->isNegated};
+                const std::optional<std::uint32_t> stretch = FirstStretch({&denied, 1});
+                if (!stretch) {
                     break;
                 }
-                where->values[free->line] = std::move(*value);
-                changed.push_back(free->line);
+                const Value moved = {denied.line, *stretch};
+                const auto at = std::lower_bound(values.begin(), values.end(), moved, ByLine);
+                if (at != values.end() && at->line == moved.line) {
+                    *at = moved;
+                } else {
+                    values.insert(at, moved);
+                }
             }
         }
         return false;
     }
 
 private:
+    /// A criterion of a term, true or negated.
     struct Literal {
         std::uint32_t line;
-        std::vector<Circuit::Place> borders;
+        std::uint32_t criterion; ///< among those of the line
         bool isNegated;
+
+        friend bool operator<(const Literal& left, const Literal& right) { return left.line < right.line; }
     };
 
-    struct Term {
-        Criteria criteria;
-        std::vector<Literal> literals;
+    struct Line {
+        /// Where some criterion of the line begins or ceases to hold, ascending. Stretch s lies past the first s.
+        std::vector<Circuit::Place> places;
+        /// Of each criterion, the positions of its borders among the places.
+        std::vector<std::vector<std::uint32_t>> borders;
+        /// The terms that have a literal on the line, with it.
+        std::vector<std::pair<std::uint32_t, Literal>> literals;
+        /// Of each stretch, once met, the terms that a literal of the line fails there.
+        std::vector<Bits> failing;
     };
 
-    /// Another term that is there and holds. Only those that hold at the ends of the lines, or have a criterion on a
-    /// line that is not there, can.
-    std::optional<std::uint32_t> HoldingOther(std::size_t term, const Circuit::Configuration& where,
-                                              const std::vector<std::uint32_t>& changed) const
+    /// A line of a configuration and the stretch of its value.
+    struct Value {
+        std::uint32_t line;
+        std::uint32_t stretch;
+    };
+
+    static bool ByLine(const Value& left, const Value& right) { return left.line < right.line; }
+
+    Witnesses(Circuit& circuit, const std::vector<Criteria>& terms)
+        : m_words((terms.size() + 63) / 64), m_literalsOf(terms.size()), m_isThere(m_words, ~std::uint64_t{0})
     {
-        const auto holds = [&](std::uint32_t other) {
-            return other != term && m_isThere[other] && Holds(other, where);
-        };
-        for (const std::uint32_t other : m_holdingAtEnds[where.isPastAll ? 1 : 0]) {
-            if (holds(other)) {
-                return other;
+        if (terms.size() % 64 != 0) {
+            m_isThere.back() = (std::uint64_t{1} << (terms.size() % 64)) - 1;
+        }
+        HashMap<std::uint32_t, std::uint32_t> ours;
+        HashMap<const Criterion*, Literal> known;
+        std::vector<std::vector<std::vector<Circuit::Place>>> borders;
+        for (std::uint32_t term = 0; term < terms.size(); ++term) {
+            for (const auto& [criterion, isNegated] : terms[term]) {
+                Literal* literal = known.Find(criterion);
+                if (literal == nullptr) {
+                    const auto next = static_cast<std::uint32_t>(m_lines.size());
+                    const std::uint32_t line = circuit.LineOf(*criterion);
+                    const std::uint32_t our = ours.Insert(line, next) ? next : *ours.Find(line);
+                    if (our == next) {
+                        m_lines.emplace_back();
+                        borders.emplace_back();
+                    }
+                    borders[our].push_back(Circuit::BordersOf(*criterion));
+                    literal = &known[criterion];
+                    *literal = {our, static_cast<std::uint32_t>(borders[our].size() - 1), false};
+                }
+                m_literalsOf[term].push_back({literal->line, literal->criterion, isNegated});
+                m_lines[literal->line].literals.emplace_back(term, m_literalsOf[term].back());
             }
         }
-        for (const std::uint32_t line : changed) {
-            if (const std::vector<std::uint32_t>* on = m_termsOn.Find(line)) {
-                for (const std::uint32_t other : *on) {
-                    if (holds(other)) {
-                        return other;
-                    }
+        for (std::uint32_t line = 0; line < m_lines.size(); ++line) {
+            std::vector<Circuit::Place>& places = m_lines[line].places;
+            for (const std::vector<Circuit::Place>& of : borders[line]) {
+                places.insert(places.end(), of.begin(), of.end());
+            }
+            std::sort(places.begin(), places.end());
+            places.erase(std::unique(places.begin(), places.end()), places.end());
+            for (const std::vector<Circuit::Place>& of : borders[line]) {
+                m_lines[line].borders.emplace_back();
+                for (const Circuit::Place& border : of) {
+                    m_lines[line].borders.back().push_back(static_cast<std::uint32_t>(
+                        std::lower_bound(places.begin(), places.end(), border) - places.begin()));
                 }
+            }
+            m_lines[line].failing.resize(places.size() + 1);
+        }
+    }
+
+    /// The leaves of each tree are the lines, from the size of the tree on; node k joins nodes 2k and 2k + 1.
+    void IndexTheEnds()
+    {
+        const std::size_t lines = m_lines.size();
+        for (const bool isPastAll : {false, true}) {
+            std::vector<Bits>& tree = m_failingAtEnds[isPastAll ? 1 : 0];
+            tree.resize(2 * lines);
+            for (std::uint32_t line = 0; line < lines; ++line) {
+                tree[lines + line] =
+                    FailingAt(line, isPastAll ? static_cast<std::uint32_t>(m_lines[line].places.size()) : Start(line));
+            }
+            for (std::size_t node = lines; node-- > 1;) {
+                tree[node] = tree[2 * node];
+                for (std::size_t word = 0; word < m_words; ++word) {
+                    tree[node][word] |= tree[2 * node + 1][word];
+                }
+            }
+        }
+    }
+
+    /// The stretch of the line's start, which the empty place begins.
+    std::uint32_t Start(std::uint32_t line) const
+    {
+        const std::vector<Circuit::Place>& places = m_lines[line].places;
+        return !places.empty() && places.front().empty() ? 1 : 0;
+    }
+
+    bool Holds(const Literal& literal, std::uint32_t stretch) const
+    {
+        const std::vector<std::uint32_t>& borders = m_lines[literal.line].borders[literal.criterion];
+        const auto passed = std::lower_bound(borders.begin(), borders.end(), stretch) - borders.begin();
+        return (passed % 2 != 0) != literal.isNegated;
+    }
+
+    /// The first stretch of their line at which the literals all hold.
+    std::optional<std::uint32_t> FirstStretch(std::span<const Literal> literals) const
+    {
+        const std::uint32_t line = literals.front().line;
+        // Only the start of the line and the places past the literals' borders begin a stretch of a new truth.
+        std::vector<std::uint32_t> starts = {Start(line)};
+        for (const Literal& literal : literals) {
+            for (const std::uint32_t border : m_lines[line].borders[literal.criterion]) {
+                starts.push_back(border + 1);
+            }
+        }
+        std::sort(starts.begin(), starts.end());
+        const auto first = std::find_if(starts.begin(), starts.end(), [&](std::uint32_t stretch) {
+            return std::all_of(literals.begin(), literals.end(),
+                               [&](const Literal& literal) { return Holds(literal, stretch); });
+        });
+        return first == starts.end() ? std::nullopt : std::optional(*first);
+    }
+
+    const Bits& FailingAt(std::uint32_t line, std::uint32_t stretch)
+    {
+        Bits& failing = m_lines[line].failing[stretch];
+        if (failing.empty()) {
+            failing.assign(m_words, 0);
+            for (const auto& [term, literal] : m_lines[line].literals) {
+                if (!Holds(literal, stretch)) {
+                    failing[term / 64] |= std::uint64_t{1} << (term % 64);
+                }
+            }
+        }
+        return failing;
+    }
+
+    /// The stretches at which the term's literals hold, on its lines in ascending order, if there are such.
+    bool OwnValues(std::size_t term, std::vector<Value>& own) const
+    {
+        std::vector<Literal> literals = m_literalsOf[term];
+        std::stable_sort(literals.begin(), literals.end());
+        for (auto first = literals.begin(); first != literals.end();) {
+            const auto end = std::upper_bound(first, literals.end(), *first);
+            const std::optional<std::uint32_t> stretch = FirstStretch({first, end});
+            if (!stretch) {
+                return false;
+            }
+            own.push_back({first->line, *stretch});
+            first = end;
+        }
+        return true;
+    }
+
+    /// Another term that is there and holds where the lines have the values, in ascending order, and every other line
+    /// is at its start or past its end.
+    std::optional<std::uint32_t> HoldingOther(std::size_t term, const std::vector<Value>& values, bool isPastAll)
+    {
+        const std::vector<Bits>& tree = m_failingAtEnds[isPastAll ? 1 : 0];
+        const std::size_t lines = m_lines.size();
+        m_failing.clear();
+        const auto addRun = [&](std::size_t first, std::size_t end) {
+            for (first += lines, end += lines; first < end; first /= 2, end /= 2) {
+                if (first % 2 != 0) {
+                    m_failing.push_back(tree[first++].data());
+                }
+                if (end % 2 != 0) {
+                    m_failing.push_back(tree[--end].data());
+                }
+            }
+        };
+        std::size_t first = 0;
+        for (const Value& value : values) {
+            addRun(first, value.line);
+            m_failing.push_back(FailingAt(value.line, value.stretch).data());
+            first = value.line + 1;
+        }
+        addRun(first, lines);
+        for (std::size_t word = 0; word < m_words; ++word) {
+            std::uint64_t holding = m_isThere[word];
+            if (word == term / 64) {
+                holding &= ~(std::uint64_t{1} << (term % 64));
+            }
+            for (auto failing = m_failing.begin(); holding != 0 && failing != m_failing.end(); ++failing) {
+                holding &= ~(*failing)[word];
+            }
+            if (holding != 0) {
+                return static_cast<std::uint32_t>(64 * word + static_cast<std::size_t>(std::countr_zero(holding)));
             }
         }
         return std::nullopt;
     }
 
-    bool Holds(std::uint32_t term, const Circuit::Configuration& where) const
-    {
-        return std::all_of(m_terms[term].literals.begin(), m_terms[term].literals.end(), [&](const Literal& literal) {
-            const Circuit::Place* value = where.values.Find(literal.line);
-            const auto& borders = literal.borders;
-            const std::size_t passed =
-                value != nullptr  ? static_cast<std::size_t>(std::upper_bound(borders.begin(), borders.end(), *value) -
-                                                            borders.begin())
-                : where.isPastAll ? borders.size()
-                                  : static_cast<std::size_t>(!borders.empty() && borders.front().empty());
-            return (passed % 2 != 0) != literal.isNegated;
-        });
-    }
-
-    Circuit& m_circuit;
-    std::vector<Term> m_terms;
-    std::vector<bool> m_isThere;
-    HashMap<std::uint32_t, std::vector<std::uint32_t>> m_termsOn;
-    std::array<std::vector<std::uint32_t>, 2> m_holdingAtEnds;
+    std::size_t m_words;
+    std::vector<Line> m_lines;
+    /// Of each term, its literals in its order.
+    std::vector<std::vector<Literal>> m_literalsOf;
+    Bits m_isThere;
+    /// Of the lines at their start, and past their ends.
+    std::array<std::vector<Bits>, 2> m_failingAtEnds;
+    /// The sets that HoldingOther excludes.
+    std::vector<const std::uint64_t*> m_failing;
 };
 
 /// One pass from the leaves up. It adds the simpler nodes to the formula, and makes the last of them the root.
@@ -431,7 +584,7 @@ private:
         for (const Id operand : operands) {
             terms.push_back(CriteriaOf(operand, false));
         }
-        return std::optional<Witnesses>(std::in_place, m_circuit, terms);
+        return Witnesses::Of(m_circuit, terms);
     }
 
     static Circuit::Samples Either(const Circuit::Samples& left, const Circuit::Samples& right)
