@@ -57,32 +57,157 @@ private:
 /// Sets of terms, 64 to a word.
 using Bits = std::vector<std::uint64_t>;
 
-/// Looks, without the solver, for a configuration in which one term of an Or of terms holds and no other that is still
-/// there does. The term's criteria hold, and every other line is at its start or past its end; then, a few times over,
-/// a criterion of another term that holds is made false on a line that the term leaves free.
+/// Tells, without the solver, of many terms of an Or of terms whether the others that are still there absorb them.
 ///
-/// Which terms hold is read from sets of terms. The places at which the criteria of a line begin or cease to hold cut
-/// it into stretches, on each of which each of those criteria is constant. Of each stretch that a configuration meets,
-/// the set of the terms that fail there is kept; those of the lines' starts and of their ends are also joined over runs
-/// of lines, in a segment tree, so that the many lines that a configuration leaves alone cost a few unions.
+/// A term is absorbed where one other term holds wherever it does, or where all the others that add to it a condition
+/// on one line only, that line the same, hold together wherever it does. It is needed where a configuration shows it
+/// holding alone: its criteria hold, and every other line is at its start or past its end; then, a few times over, a
+/// criterion of another term that holds is made false, on a line that the term leaves free where that can be.
+///
+/// Both are read from sets of terms. The places at which the criteria of a line begin or cease to hold cut it into
+/// stretches, on each of which each of those criteria is constant. Of each stretch that is met, the set of the terms
+/// that fail there is kept. Those that fail at the lines' starts and at their ends, and those that have criteria on the
+/// lines, are also joined over runs of lines in segment trees, so that the many lines that a question leaves alone cost
+/// a few unions.
 class Witnesses {
 public:
     using Criteria = std::vector<std::pair<const Criterion*, bool>>;
+
+    static constexpr std::size_t kNoTerm = SIZE_MAX;
 
     /// Nothing where the sets would take too much room.
     static std::optional<Witnesses> Of(Circuit& circuit, const std::vector<Criteria>& terms)
     {
         constexpr std::size_t kMostWords = std::size_t{1} << 22;
         Witnesses witnesses(circuit, terms);
-        if (witnesses.m_lines.size() * witnesses.m_words * 4 > kMostWords) {
+        if (witnesses.m_lines.size() * witnesses.m_words * 8 > kMostWords) {
             return std::nullopt;
         }
-        witnesses.IndexTheEnds();
+        witnesses.IndexTheLines();
         return witnesses;
     }
 
     void Drop(std::size_t term) { m_isThere[term / 64] &= ~(std::uint64_t{1} << (term % 64)); }
 
+    /// Whether the others absorb the term, in a way named above; false where that is not found.
+    bool IsAbsorbed(std::size_t term)
+    {
+        // Where the term holds on a line of more stretches than this, the terms that fail there are not sought.
+        constexpr std::size_t kMostStretches = 8;
+        constexpr std::size_t kMostAdding = 1024;
+        const std::vector<Literal> literals = SortedLiteralsOf(term);
+        // Of each line of the term, where it holds, and the terms that fail somewhere there, or more.
+        struct OwnLine {
+            std::uint32_t line;
+            std::vector<Run> holding;
+            Bits adding;
+        };
+        std::vector<OwnLine> own;
+        for (auto first = literals.begin(); first != literals.end();) {
+            const auto end = std::upper_bound(first, literals.end(), *first);
+            own.push_back({first->line, HoldingRuns({first, end}), {}});
+            std::size_t stretches = 0;
+            for (const auto& [from, to] : own.back().holding) {
+                stretches += to - from;
+            }
+            if (stretches == 0) {
+                return false;
+            }
+            if (stretches <= kMostStretches) {
+                own.back().adding.assign(m_words, 0);
+                for (const auto& [from, to] : own.back().holding) {
+                    for (std::uint32_t stretch = from; stretch < to; ++stretch) {
+                        const Bits& failing = FailingAt(first->line, stretch);
+                        for (std::size_t word = 0; word < m_words; ++word) {
+                            own.back().adding[word] |= failing[word];
+                        }
+                    }
+                }
+            } else {
+                own.back().adding = m_onLines[m_lines.size() + first->line];
+            }
+            first = end;
+        }
+        // The terms that add a condition on one line at least, and on two at least.
+        Bits once(m_words, 0);
+        Bits twice(m_words, 0);
+        const auto join = [&](const Bits& adding, const Bits* addingTwice) {
+            for (std::size_t word = 0; word < m_words; ++word) {
+                twice[word] |= (once[word] & adding[word]) | (addingTwice != nullptr ? (*addingTwice)[word] : 0);
+                once[word] |= adding[word];
+            }
+        };
+        std::size_t next = 0;
+        for (const OwnLine& line : own) {
+            ForEachNode(next, line.line, [&](std::size_t node) {
+                join(m_onLines[node], node < m_lines.size() ? &m_onTwoLines[node] : nullptr);
+            });
+            join(line.adding, nullptr);
+            next = line.line + 1;
+        }
+        ForEachNode(next, m_lines.size(), [&](std::size_t node) {
+            join(m_onLines[node], node < m_lines.size() ? &m_onTwoLines[node] : nullptr);
+        });
+        // The others that add a condition on one line, by the line, each with its criteria there.
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> adding;
+        for (std::size_t word = 0; word < m_words && adding.size() < kMostAdding; ++word) {
+            const std::uint64_t others = m_isThere[word] & (word == term / 64 ? ~(std::uint64_t{1} << (term % 64)) : ~std::uint64_t{0});
+            if ((others & ~once[word]) != 0) {
+                return true;
+            }
+            for (std::uint64_t single = others & once[word] & ~twice[word]; single != 0 && adding.size() < kMostAdding;
+                 single &= single - 1) {
+                const auto other = static_cast<std::uint32_t>(64 * word + static_cast<std::size_t>(std::countr_zero(single)));
+                for (const Literal& literal : m_literalsOf[other]) {
+                    const auto line = std::lower_bound(own.begin(), own.end(), literal.line,
+                                                       [](const OwnLine& of, std::uint32_t at) { return of.line < at; });
+                    if (line == own.end() || line->line != literal.line ||
+                        ((line->adding[other / 64] >> (other % 64)) & 1U) != 0) {
+                        adding.emplace_back(literal.line, other);
+                        break;
+                    }
+                }
+            }
+        }
+        std::sort(adding.begin(), adding.end());
+        std::vector<Literal> criteria;
+        for (auto first = adding.begin(); first != adding.end();) {
+            const std::uint32_t line = first->first;
+            const auto end = std::find_if(first, adding.end(), [&](const auto& entry) { return entry.first != line; });
+            // How many of them hold on each stretch, by the changes from one stretch to the next.
+            std::vector<std::int32_t> change(m_lines[line].places.size() + 2);
+            for (; first != end; ++first) {
+                criteria.clear();
+                std::copy_if(m_literalsOf[first->second].begin(), m_literalsOf[first->second].end(),
+                             std::back_inserter(criteria), [&](const Literal& literal) { return literal.line == line; });
+                for (const auto& [from, to] : HoldingRuns(criteria)) {
+                    ++change[from];
+                    --change[to];
+                }
+            }
+            const auto ownLine = std::find_if(own.begin(), own.end(), [&](const OwnLine& of) { return of.line == line; });
+            const std::vector<Run> everywhere = {{Start(line), static_cast<std::uint32_t>(change.size() - 1)}};
+            const std::vector<Run>& wanted = ownLine != own.end() ? ownLine->holding : everywhere;
+            std::int32_t holding = 0;
+            std::uint32_t stretch = 0;
+            bool isCovered = true;
+            for (const auto& [from, to] : wanted) {
+                for (; stretch < to && isCovered; ++stretch) {
+                    holding += change[stretch];
+                    isCovered = stretch < from || holding > 0;
+                }
+            }
+            if (isCovered) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Whether a configuration shows no term holding.
+    bool FailsSomewhere() { return IsAloneSomewhere(kNoTerm); }
+
+    /// Whether a configuration shows the term holding alone; of kNoTerm, that no term holds.
     bool IsAloneSomewhere(std::size_t term)
     {
         constexpr int kMoves = 64;
@@ -95,28 +220,21 @@ public:
         };
         for (const bool isPastAll : {false, true}) {
             std::vector<Value> values = own;
+            std::vector<Literal> denials;
             for (int move = 0; move <= kMoves; ++move) {
                 const std::optional<std::uint32_t> holding = HoldingOther(term, values, isPastAll);
                 if (!holding) {
                     return true;
                 }
-                const std::vector<Literal>& literals = m_literalsOf[*holding];
-                const auto free = std::find_if(literals.begin(), literals.end(),
-                                               [&](const Literal& literal) { return !isOwn(literal.line); });
-                if (free == literals.end()) {
+                const std::optional<Value> moved = Denial(term, *holding, isOwn, denials);
+                if (!moved) {
                     break;
                 }
-                const Literal denied = {free->line, free->criterion, !free->isNegated};
-                const std::optional<std::uint32_t> stretch = FirstStretch({&denied, 1});
-                if (!stretch) {
-                    break;
-                }
-                const Value moved = {denied.line, *stretch};
-                const auto at = std::lower_bound(values.begin(), values.end(), moved, ByLine);
-                if (at != values.end() && at->line == moved.line) {
-                    *at = moved;
+                const auto at = std::lower_bound(values.begin(), values.end(), *moved, ByLine);
+                if (at != values.end() && at->line == moved->line) {
+                    *at = *moved;
                 } else {
-                    values.insert(at, moved);
+                    values.insert(at, *moved);
                 }
             }
         }
@@ -149,6 +267,9 @@ private:
         std::uint32_t line;
         std::uint32_t stretch;
     };
+
+    /// The stretches from the first to the one before the second.
+    using Run = std::pair<std::uint32_t, std::uint32_t>;
 
     static bool ByLine(const Value& left, const Value& right) { return left.line < right.line; }
 
@@ -198,10 +319,16 @@ private:
         }
     }
 
-    /// The leaves of each tree are the lines, from the size of the tree on; node k joins nodes 2k and 2k + 1.
-    void IndexTheEnds()
+    /// The leaves of each tree are the lines, from the number of lines on; node k joins nodes 2k and 2k + 1.
+    void IndexTheLines()
     {
         const std::size_t lines = m_lines.size();
+        const auto join = [&](std::vector<Bits>& tree, std::size_t node) {
+            tree[node] = tree[2 * node];
+            for (std::size_t word = 0; word < m_words; ++word) {
+                tree[node][word] |= tree[2 * node + 1][word];
+            }
+        };
         for (const bool isPastAll : {false, true}) {
             std::vector<Bits>& tree = m_failingAtEnds[isPastAll ? 1 : 0];
             tree.resize(2 * lines);
@@ -210,10 +337,42 @@ private:
                     FailingAt(line, isPastAll ? static_cast<std::uint32_t>(m_lines[line].places.size()) : Start(line));
             }
             for (std::size_t node = lines; node-- > 1;) {
-                tree[node] = tree[2 * node];
-                for (std::size_t word = 0; word < m_words; ++word) {
-                    tree[node][word] |= tree[2 * node + 1][word];
-                }
+                join(tree, node);
+            }
+        }
+        m_onLines.resize(2 * lines);
+        m_onTwoLines.resize(lines);
+        for (std::uint32_t line = 0; line < lines; ++line) {
+            m_onLines[lines + line].assign(m_words, 0);
+            for (const auto& [term, literal] : m_lines[line].literals) {
+                m_onLines[lines + line][term / 64] |= std::uint64_t{1} << (term % 64);
+            }
+        }
+        for (std::size_t node = lines; node-- > 1;) {
+            join(m_onLines, node);
+            const std::size_t left = 2 * node;
+            const std::size_t right = 2 * node + 1;
+            m_onTwoLines[node].assign(m_words, 0);
+            for (std::size_t word = 0; word < m_words; ++word) {
+                m_onTwoLines[node][word] = (m_onLines[left][word] & m_onLines[right][word]) |
+                                           (left < lines ? m_onTwoLines[left][word] : 0) |
+                                           (right < lines ? m_onTwoLines[right][word] : 0);
+            }
+        }
+    }
+
+    /// Calls `visit` with each node of a segment tree that, together, cover the lines from the first to the one before
+    /// the end.
+    template <class Visit>
+    void ForEachNode(std::size_t first, std::size_t end, Visit visit) const
+    {
+        const std::size_t lines = m_lines.size();
+        for (first += lines, end += lines; first < end; first /= 2, end /= 2) {
+            if (first % 2 != 0) {
+                visit(first++);
+            }
+            if (end % 2 != 0) {
+                visit(--end);
             }
         }
     }
@@ -232,8 +391,8 @@ private:
         return (passed % 2 != 0) != literal.isNegated;
     }
 
-    /// The first stretch of their line at which the literals all hold.
-    std::optional<std::uint32_t> FirstStretch(std::span<const Literal> literals) const
+    /// The runs of stretches of their line on which the literals all hold, in ascending order.
+    std::vector<Run> HoldingRuns(std::span<const Literal> literals) const
     {
         const std::uint32_t line = literals.front().line;
         // Only the start of the line and the places past the literals' borders begin a stretch of a new truth.
@@ -244,11 +403,27 @@ private:
             }
         }
         std::sort(starts.begin(), starts.end());
-        const auto first = std::find_if(starts.begin(), starts.end(), [&](std::uint32_t stretch) {
-            return std::all_of(literals.begin(), literals.end(),
-                               [&](const Literal& literal) { return Holds(literal, stretch); });
-        });
-        return first == starts.end() ? std::nullopt : std::optional(*first);
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        starts.push_back(static_cast<std::uint32_t>(m_lines[line].places.size() + 1));
+        std::vector<Run> runs;
+        for (std::size_t run = 0; run + 1 < starts.size(); ++run) {
+            if (std::all_of(literals.begin(), literals.end(),
+                            [&](const Literal& literal) { return Holds(literal, starts[run]); })) {
+                if (!runs.empty() && runs.back().second == starts[run]) {
+                    runs.back().second = starts[run + 1];
+                } else {
+                    runs.emplace_back(starts[run], starts[run + 1]);
+                }
+            }
+        }
+        return runs;
+    }
+
+    /// The first stretch of their line at which the literals all hold.
+    std::optional<std::uint32_t> FirstStretch(std::span<const Literal> literals) const
+    {
+        const std::vector<Run> runs = HoldingRuns(literals);
+        return runs.empty() ? std::nullopt : std::optional(runs.front().first);
     }
 
     const Bits& FailingAt(std::uint32_t line, std::uint32_t stretch)
@@ -265,11 +440,17 @@ private:
         return failing;
     }
 
+    std::vector<Literal> SortedLiteralsOf(std::size_t term) const
+    {
+        std::vector<Literal> literals = term == kNoTerm ? std::vector<Literal>() : m_literalsOf[term];
+        std::stable_sort(literals.begin(), literals.end());
+        return literals;
+    }
+
     /// The stretches at which the term's literals hold, on its lines in ascending order, if there are such.
     bool OwnValues(std::size_t term, std::vector<Value>& own) const
     {
-        std::vector<Literal> literals = m_literalsOf[term];
-        std::stable_sort(literals.begin(), literals.end());
+        const std::vector<Literal> literals = SortedLiteralsOf(term);
         for (auto first = literals.begin(); first != literals.end();) {
             const auto end = std::upper_bound(first, literals.end(), *first);
             const std::optional<std::uint32_t> stretch = FirstStretch({first, end});
@@ -287,25 +468,14 @@ private:
     std::optional<std::uint32_t> HoldingOther(std::size_t term, const std::vector<Value>& values, bool isPastAll)
     {
         const std::vector<Bits>& tree = m_failingAtEnds[isPastAll ? 1 : 0];
-        const std::size_t lines = m_lines.size();
         m_failing.clear();
-        const auto addRun = [&](std::size_t first, std::size_t end) {
-            for (first += lines, end += lines; first < end; first /= 2, end /= 2) {
-                if (first % 2 != 0) {
-                    m_failing.push_back(tree[first++].data());
-                }
-                if (end % 2 != 0) {
-                    m_failing.push_back(tree[--end].data());
-                }
-            }
-        };
-        std::size_t first = 0;
+        std::size_t next = 0;
         for (const Value& value : values) {
-            addRun(first, value.line);
+            ForEachNode(next, value.line, [&](std::size_t node) { m_failing.push_back(tree[node].data()); });
             m_failing.push_back(FailingAt(value.line, value.stretch).data());
-            first = value.line + 1;
+            next = value.line + 1;
         }
-        addRun(first, lines);
+        ForEachNode(next, m_lines.size(), [&](std::size_t node) { m_failing.push_back(tree[node].data()); });
         for (std::size_t word = 0; word < m_words; ++word) {
             std::uint64_t holding = m_isThere[word];
             if (word == term / 64) {
@@ -321,6 +491,42 @@ private:
         return std::nullopt;
     }
 
+    /// A value of a line at which a criterion of the holding term fails, the criteria of this one still hold, and so do
+    /// the denials made before on that line where that can be; on a line that this one leaves free if there is one.
+    /// Adds the criterion to the denials.
+    template <class IsOwn>
+    std::optional<Value> Denial(std::size_t term, std::size_t holding, IsOwn isOwn, std::vector<Literal>& denials) const
+    {
+        std::vector<Literal> members;
+        for (const bool isKeepingDenials : {true, false}) {
+            for (const bool onOwnLines : {false, true}) {
+                for (const Literal& literal : m_literalsOf[holding]) {
+                    if (isOwn(literal.line) != onOwnLines) {
+                        continue;
+                    }
+                    const auto onLine = [&](const Literal& other) { return other.line == literal.line; };
+                    members.clear();
+                    if (term != kNoTerm) {
+                        std::copy_if(m_literalsOf[term].begin(), m_literalsOf[term].end(),
+                                     std::back_inserter(members), onLine);
+                    }
+                    if (isKeepingDenials) {
+                        std::copy_if(denials.begin(), denials.end(), std::back_inserter(members), onLine);
+                    }
+                    members.push_back({literal.line, literal.criterion, !literal.isNegated});
+                    if (const std::optional<std::uint32_t> stretch = FirstStretch(members)) {
+                        if (!isKeepingDenials) {
+                            std::erase_if(denials, onLine);
+                        }
+                        denials.push_back(members.back());
+                        return Value{literal.line, *stretch};
+                    }
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
     std::size_t m_words;
     std::vector<Line> m_lines;
     /// Of each term, its literals in its order.
@@ -328,8 +534,52 @@ private:
     Bits m_isThere;
     /// Of the lines at their start, and past their ends.
     std::array<std::vector<Bits>, 2> m_failingAtEnds;
+    /// The terms that have criteria on the lines, and (of the nodes that are no leaves) on two of them.
+    std::vector<Bits> m_onLines;
+    std::vector<Bits> m_onTwoLines;
     /// The sets that HoldingOther excludes.
     std::vector<const std::uint64_t*> m_failing;
+};
+
+/// Asks the solver, of operands taken from the last to the first, whether one decides where none of those before it
+/// and none of those kept after it does. Each question has three assumptions: free variables stand for "none of the
+/// first k decides", one for each k, and for "none of those kept decides", so that the solver is told each operand
+/// once and keeps what it learns from one question to the next.
+class AloneQuestions {
+public:
+    AloneQuestions(Circuit& circuit, const std::vector<Literal>& decisive) : m_circuit(circuit), m_decisive(decisive) {}
+
+    bool CanDecideAlone(std::size_t position, const std::vector<Literal>& kept)
+    {
+        if (m_noneBefore.empty()) {
+            m_noneBefore.push_back(Circuit::kTrue);
+            for (std::size_t count = 1; count <= position; ++count) {
+                m_noneBefore.push_back(m_circuit.Free());
+                const std::array implied = {Circuit::Not(m_decisive[count - 1]), m_noneBefore[count - 1]};
+                m_circuit.Require(m_noneBefore[count], {&implied[0], 1});
+                m_circuit.Require(m_noneBefore[count], {&implied[1], 1});
+            }
+            m_noneKept = m_circuit.Free();
+            for (const Literal literal : kept) {
+                Keep(literal);
+            }
+        }
+        return m_circuit.CanHold(std::array{m_noneBefore[position], m_noneKept, m_decisive[position]});
+    }
+
+    void Keep(Literal decisive)
+    {
+        if (m_noneKept != Circuit::kTrue) {
+            const Literal excluded = Circuit::Not(decisive);
+            m_circuit.Require(m_noneKept, {&excluded, 1});
+        }
+    }
+
+private:
+    Circuit& m_circuit;
+    const std::vector<Literal>& m_decisive;
+    std::vector<Literal> m_noneBefore;
+    Literal m_noneKept = Circuit::kTrue;
 };
 
 /// One pass from the leaves up. It adds the simpler nodes to the formula, and makes the last of them the root.
@@ -353,19 +603,30 @@ private:
         // A criterion's literal is constant exactly when the criterion is, and the nodes above see a constant.
         const Op op = m_formula.OpOf(node);
         Literal& literal = m_literalOf[node];
+        std::vector<Id> distinct;
+        std::optional<Witnesses> witnesses;
         if (op == Op::Not) {
             literal = Circuit::Not(m_literalOf[m_formula.OperandsOf(node).front()]);
         } else if ((op == Op::And || op == Op::Or) && AreCriteria(m_formula.OperandsOf(node))) {
-            // A term or a clause is constant only where its criteria cannot all hold, or all fail, on some line.
+            // A term or a clause is constant only where its criteria cannot all hold, or all fail, on some line; a
+            // sample in which they do shows that they can.
             const bool isAnd = op == Op::And;
-            if (!Circuit::CanAllHold(CriteriaOf(node, !isAnd))) {
+            if (!IsAny(m_circuit.SamplesOf(isAnd ? literal : Circuit::Not(literal))) &&
+                !Circuit::CanAllHold(CriteriaOf(node, !isAnd))) {
                 literal = isAnd ? Circuit::kFalse : Circuit::kTrue;
             }
         } else if (op == Op::And || op == Op::Or) {
             if (!m_circuit.CanHold(literal)) {
                 literal = Circuit::kFalse;
-            } else if (!m_circuit.CanHold(Circuit::Not(literal))) {
-                literal = Circuit::kTrue;
+            } else if (!IsAny(m_circuit.SamplesOf(Circuit::Not(literal)))) {
+                // An Or of terms that fails where its index finds no term holding is no tautology.
+                if (op == Op::Or) {
+                    distinct = DistinctOperands(node);
+                    witnesses = WitnessesOf(distinct);
+                }
+                if (!(witnesses && witnesses->FailsSomewhere()) && !m_circuit.CanHold(Circuit::Not(literal))) {
+                    literal = Circuit::kTrue;
+                }
             }
         }
         if (literal == Circuit::kTrue || literal == Circuit::kFalse) {
@@ -379,7 +640,10 @@ private:
             return m_formula.OpOf(operand) == Op::Not ? m_formula.OperandsOf(operand).front()
                                                       : m_formula.AddNot(operand);
         }
-        std::vector<Id> operands = WithoutAbsorbed(node, DistinctOperands(node));
+        if (!witnesses) {
+            distinct = DistinctOperands(node);
+        }
+        std::vector<Id> operands = WithoutAbsorbed(node, std::move(distinct), witnesses);
         for (Id& operand : operands) {
             operand = m_simpler[operand];
         }
@@ -518,7 +782,7 @@ private:
     /// Drops, from the last to the first, each operand without which the node means the same. In an Or, that is an
     /// operand that holds only where another does; in an And, dually. Where a sample shows the operand alone deciding,
     /// the solver is not asked.
-    std::vector<Id> WithoutAbsorbed(Id node, std::vector<Id> operands)
+    std::vector<Id> WithoutAbsorbed(Id node, std::vector<Id> operands, std::optional<Witnesses>& witnesses)
     {
         if (IsPlainList(operands)) {
             return operands;
@@ -537,30 +801,38 @@ private:
         for (std::size_t position = 0; position < operands.size(); ++position) {
             before[position + 1] = Either(before[position], m_circuit.SamplesOf(decisive[position]));
         }
-        std::optional<Witnesses> witnesses = isAnd ? std::nullopt : WitnessesOf(operands);
+        // Made, unless it was, when the samples first leave an operand undecided.
+        bool mayWitness = !isAnd && !witnesses;
+        const std::vector<Id> all = mayWitness ? operands : std::vector<Id>();
         Circuit::Samples after{};
         std::vector<Literal> keptAfter;
-        std::vector<Literal> alone;
+        AloneQuestions questions(m_circuit, decisive);
         for (std::size_t position = operands.size(); position-- > 0;) {
             const Circuit::Samples samples = m_circuit.SamplesOf(decisive[position]);
             bool isNeeded = false;
             for (std::size_t word = 0; word < Circuit::kWords && !isNeeded; ++word) {
                 isNeeded = (samples[word] & ~before[position][word] & ~after[word]) != 0;
             }
-            if (!isNeeded && witnesses) {
-                isNeeded = witnesses->IsAloneSomewhere(position);
-            }
-            if (!isNeeded) {
-                alone.assign(decisive.begin(), decisive.begin() + static_cast<std::ptrdiff_t>(position));
-                alone.insert(alone.end(), keptAfter.begin(), keptAfter.end());
-                for (Literal& other : alone) {
-                    other = Circuit::Not(other);
+            bool isAbsorbed = false;
+            if (!isNeeded && mayWitness) {
+                witnesses = WitnessesOf(all);
+                mayWitness = false;
+                for (std::size_t dropped = position + 1; witnesses && dropped < operands.size(); ++dropped) {
+                    if (operands[dropped] == Formula::kNone) {
+                        witnesses->Drop(dropped);
+                    }
                 }
-                alone.push_back(decisive[position]);
-                isNeeded = m_circuit.CanHold(alone);
+            }
+            if (!isNeeded && witnesses) {
+                isAbsorbed = witnesses->IsAbsorbed(position);
+                isNeeded = !isAbsorbed && witnesses->IsAloneSomewhere(position);
+            }
+            if (!isNeeded && !isAbsorbed) {
+                isNeeded = questions.CanDecideAlone(position, keptAfter);
             }
             if (isNeeded) {
                 keptAfter.push_back(decisive[position]);
+                questions.Keep(decisive[position]);
                 after = Either(after, samples);
             } else {
                 operands[position] = Formula::kNone;
@@ -585,6 +857,11 @@ private:
             terms.push_back(CriteriaOf(operand, false));
         }
         return Witnesses::Of(m_circuit, terms);
+    }
+
+    static bool IsAny(const Circuit::Samples& samples)
+    {
+        return std::any_of(samples.begin(), samples.end(), [](std::uint64_t word) { return word != 0; });
     }
 
     static Circuit::Samples Either(const Circuit::Samples& left, const Circuit::Samples& right)
