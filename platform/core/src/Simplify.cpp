@@ -180,9 +180,12 @@ public:
                 criteria.clear();
                 std::copy_if(m_literalsOf[first->second].begin(), m_literalsOf[first->second].end(),
                              std::back_inserter(criteria), [&](const Literal& literal) { return literal.line == line; });
-                for (const auto& [from, to] : HoldingRuns(criteria)) {
-                    ++change[from];
-                    --change[to];
+                StartsOf(criteria);
+                for (std::size_t run = 0; run + 1 < m_starts.size(); ++run) {
+                    if (AllHold(criteria, m_starts[run])) {
+                        ++change[m_starts[run]];
+                        --change[m_starts[run + 1]];
+                    }
                 }
             }
             const auto ownLine = std::find_if(own.begin(), own.end(), [&](const OwnLine& of) { return of.line == line; });
@@ -207,10 +210,10 @@ public:
     /// Whether a configuration shows no term holding.
     bool FailsSomewhere() { return IsAloneSomewhere(kNoTerm); }
 
-    /// Whether a configuration shows the term holding alone; of kNoTerm, that no term holds.
-    bool IsAloneSomewhere(std::size_t term)
+    /// Whether a configuration shows the term holding alone, after at most so many moves; of kNoTerm, that no term
+    /// holds.
+    bool IsAloneSomewhere(std::size_t term, int moves = 64)
     {
-        constexpr int kMoves = 64;
         std::vector<Value> own;
         if (!OwnValues(term, own)) {
             return false;
@@ -221,7 +224,7 @@ public:
         for (const bool isPastAll : {false, true}) {
             std::vector<Value> values = own;
             std::vector<Literal> denials;
-            for (int move = 0; move <= kMoves; ++move) {
+            for (int move = 0; move <= moves; ++move) {
                 const std::optional<std::uint32_t> holding = HoldingOther(term, values, isPastAll);
                 if (!holding) {
                     return true;
@@ -391,28 +394,39 @@ private:
         return (passed % 2 != 0) != literal.isNegated;
     }
 
+    /// Puts in m_starts the stretches that begin a new truth of the literals: the start of their line, those past
+    /// their borders, and the end of the line.
+    void StartsOf(std::span<const Literal> literals) const
+    {
+        const std::uint32_t line = literals.front().line;
+        m_starts.assign(1, Start(line));
+        for (const Literal& literal : literals) {
+            for (const std::uint32_t border : m_lines[line].borders[literal.criterion]) {
+                m_starts.push_back(border + 1);
+            }
+        }
+        std::sort(m_starts.begin(), m_starts.end());
+        m_starts.erase(std::unique(m_starts.begin(), m_starts.end()), m_starts.end());
+        m_starts.push_back(static_cast<std::uint32_t>(m_lines[line].places.size() + 1));
+    }
+
+    bool AllHold(std::span<const Literal> literals, std::uint32_t stretch) const
+    {
+        return std::all_of(literals.begin(), literals.end(),
+                           [&](const Literal& literal) { return Holds(literal, stretch); });
+    }
+
     /// The runs of stretches of their line on which the literals all hold, in ascending order.
     std::vector<Run> HoldingRuns(std::span<const Literal> literals) const
     {
-        const std::uint32_t line = literals.front().line;
-        // Only the start of the line and the places past the literals' borders begin a stretch of a new truth.
-        std::vector<std::uint32_t> starts = {Start(line)};
-        for (const Literal& literal : literals) {
-            for (const std::uint32_t border : m_lines[line].borders[literal.criterion]) {
-                starts.push_back(border + 1);
-            }
-        }
-        std::sort(starts.begin(), starts.end());
-        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-        starts.push_back(static_cast<std::uint32_t>(m_lines[line].places.size() + 1));
+        StartsOf(literals);
         std::vector<Run> runs;
-        for (std::size_t run = 0; run + 1 < starts.size(); ++run) {
-            if (std::all_of(literals.begin(), literals.end(),
-                            [&](const Literal& literal) { return Holds(literal, starts[run]); })) {
-                if (!runs.empty() && runs.back().second == starts[run]) {
-                    runs.back().second = starts[run + 1];
+        for (std::size_t run = 0; run + 1 < m_starts.size(); ++run) {
+            if (AllHold(literals, m_starts[run])) {
+                if (!runs.empty() && runs.back().second == m_starts[run]) {
+                    runs.back().second = m_starts[run + 1];
                 } else {
-                    runs.emplace_back(starts[run], starts[run + 1]);
+                    runs.emplace_back(m_starts[run], m_starts[run + 1]);
                 }
             }
         }
@@ -422,8 +436,10 @@ private:
     /// The first stretch of their line at which the literals all hold.
     std::optional<std::uint32_t> FirstStretch(std::span<const Literal> literals) const
     {
-        const std::vector<Run> runs = HoldingRuns(literals);
-        return runs.empty() ? std::nullopt : std::optional(runs.front().first);
+        StartsOf(literals);
+        const auto first = std::find_if(m_starts.begin(), m_starts.end() - 1,
+                                        [&](std::uint32_t stretch) { return AllHold(literals, stretch); });
+        return first == m_starts.end() - 1 ? std::nullopt : std::optional(*first);
     }
 
     const Bits& FailingAt(std::uint32_t line, std::uint32_t stretch)
@@ -539,6 +555,8 @@ private:
     std::vector<Bits> m_onTwoLines;
     /// The sets that HoldingOther excludes.
     std::vector<const std::uint64_t*> m_failing;
+    /// Of StartsOf.
+    mutable std::vector<std::uint32_t> m_starts;
 };
 
 /// Asks the solver, of operands taken from the last to the first, whether one decides where none of those before it
@@ -585,19 +603,54 @@ private:
 /// One pass from the leaves up. It adds the simpler nodes to the formula, and makes the last of them the root.
 class Simplifier {
 public:
-    Simplifier(Formula& formula, Circuit& circuit)
-        : m_formula(formula), m_circuit(circuit), m_literalOf(circuit.OfEachNode(formula))
+    /// `settled` holds, by their literals, the Ands and Ors that are not constant and need each of their operands; the
+    /// pass adds those that it makes.
+    Simplifier(Formula& formula, Circuit& circuit, HashSet<Literal>& settled)
+        : m_formula(formula), m_circuit(circuit), m_settled(settled), m_literalOf(circuit.OfEachNode(formula))
     {}
 
     void Run()
     {
         for (Id node = 0; node < m_literalOf.size(); ++node) {
+            m_isSettling = false;
             m_simpler.push_back(Simpler(node));
+            // The next pass sees the nodes that this one adds, with these literals.
+            for (auto added = static_cast<Id>(m_literalOf.size() + m_literalOfAdded.size()); added < m_formula.Size();
+                 ++added) {
+                m_literalOfAdded.push_back(LiteralOfAdded(added));
+            }
+            if (m_isSettling) {
+                m_settled.Insert(LiteralOf(m_simpler.back()));
+            }
         }
         m_formula.SetRoot(m_simpler.back());
     }
 
 private:
+    /// Of a node that the pass left, which is a leaf, or of one that it added.
+    Literal LiteralOf(Id node) const
+    {
+        return node < m_literalOf.size() ? m_literalOf[node] : m_literalOfAdded[node - m_literalOf.size()];
+    }
+
+    Literal LiteralOfAdded(Id node)
+    {
+        std::vector<Literal> operands;
+        for (const Id operand : m_formula.OperandsOf(node)) {
+            operands.push_back(LiteralOf(operand));
+        }
+        switch (m_formula.OpOf(node)) {
+        case Op::Not:
+            return Circuit::Not(operands.front());
+        case Op::And:
+            return m_circuit.And(operands);
+        case Op::Or:
+            return m_circuit.Or(operands);
+        default:
+            return m_formula.OpOf(node) == Op::True ? Circuit::kTrue : Circuit::kFalse;
+        }
+    }
+
     Id Simpler(Id node)
     {
         // A criterion's literal is constant exactly when the criterion is, and the nodes above see a constant.
@@ -612,10 +665,10 @@ private:
             // sample in which they do shows that they can.
             const bool isAnd = op == Op::And;
             if (!IsAny(m_circuit.SamplesOf(isAnd ? literal : Circuit::Not(literal))) &&
-                !Circuit::CanAllHold(CriteriaOf(node, !isAnd))) {
+                !CanAllHold(node, !isAnd)) {
                 literal = isAnd ? Circuit::kFalse : Circuit::kTrue;
             }
-        } else if (op == Op::And || op == Op::Or) {
+        } else if ((op == Op::And || op == Op::Or) && !m_settled.Contains(literal)) {
             if (!m_circuit.CanHold(literal)) {
                 literal = Circuit::kFalse;
             } else if (!IsAny(m_circuit.SamplesOf(Circuit::Not(literal)))) {
@@ -643,10 +696,12 @@ private:
         if (!witnesses) {
             distinct = DistinctOperands(node);
         }
-        std::vector<Id> operands = WithoutAbsorbed(node, std::move(distinct), witnesses);
+        std::vector<Id> operands =
+            m_settled.Contains(literal) ? std::move(distinct) : WithoutAbsorbed(node, std::move(distinct), witnesses);
         for (Id& operand : operands) {
             operand = m_simpler[operand];
         }
+        m_isSettling = operands.size() > 1;
         return m_formula.Add(op, operands);
     }
 
@@ -696,6 +751,42 @@ private:
             add(node);
         }
         return criteria;
+    }
+
+    /// Whether the criteria of a term or clause, each true or negated, or negated once more, can all hold. Criteria of
+    /// different lines are independent: those alone on their line are asked alone, once each.
+    bool CanAllHold(Id node, bool isNegated)
+    {
+        const Formula::Ids operands = m_formula.OperandsOf(node);
+        m_linesMet.clear();
+        for (const Id operand : operands) {
+            m_linesMet.emplace_back(m_circuit.LineOf(CriterionUnder(operand)), operand);
+        }
+        std::sort(m_linesMet.begin(), m_linesMet.end());
+        std::vector<std::pair<const Criterion*, bool>> criteria;
+        for (auto first = m_linesMet.begin(); first != m_linesMet.end();) {
+            const auto end = std::find_if(first, m_linesMet.end(), [&](auto met) { return met.first != first->first; });
+            if (end - first == 1) {
+                const Literal literal = isNegated ? Circuit::Not(m_literalOf[first->second]) : m_literalOf[first->second];
+                const bool* known = m_canHoldAlone.Find(literal);
+                const bool canHold = known != nullptr ? *known : Circuit::CanAllHold(CriteriaOf(first->second, isNegated));
+                m_canHoldAlone.Insert(literal, canHold);
+                if (!canHold) {
+                    return false;
+                }
+            } else {
+                criteria.clear();
+                for (auto member = first; member != end; ++member) {
+                    const std::vector<std::pair<const Criterion*, bool>> of = CriteriaOf(member->second, isNegated);
+                    criteria.insert(criteria.end(), of.begin(), of.end());
+                }
+                if (!Circuit::FirstValue(criteria)) {
+                    return false;
+                }
+            }
+            first = end;
+        }
+        return true;
     }
 
     /// Whether the node is a criterion, its negation, or an And of those.
@@ -824,8 +915,10 @@ private:
                 }
             }
             if (!isNeeded && witnesses) {
-                isAbsorbed = witnesses->IsAbsorbed(position);
-                isNeeded = !isAbsorbed && witnesses->IsAloneSomewhere(position);
+                // The first configurations are cheap, and show most terms that are needed.
+                isNeeded = witnesses->IsAloneSomewhere(position, 0);
+                isAbsorbed = !isNeeded && witnesses->IsAbsorbed(position);
+                isNeeded = isNeeded || (!isAbsorbed && witnesses->IsAloneSomewhere(position));
             }
             if (!isNeeded && !isAbsorbed) {
                 isNeeded = questions.CanDecideAlone(position, keptAfter);
@@ -875,8 +968,15 @@ private:
 
     Formula& m_formula;
     Circuit& m_circuit;
+    HashSet<Literal>& m_settled;
+    /// Whether the node that is under way is settled.
+    bool m_isSettling = false;
     std::vector<Literal> m_literalOf;
+    std::vector<Literal> m_literalOfAdded;
     std::vector<Id> m_simpler;
+    /// Of CanAllHold.
+    std::vector<std::pair<std::uint32_t, Id>> m_linesMet;
+    HashMap<Literal, bool> m_canHoldAlone;
 };
 
 } // namespace
@@ -885,9 +985,10 @@ void Simplify(Formula& formula)
 {
     // What a pass drops can merge two nodes, whose operands the next pass sees side by side.
     Circuit circuit;
+    HashSet<Circuit::Literal> settled;
     for (std::size_t weight = SIZE_MAX; formula.Weight() < weight;) {
         weight = formula.Weight();
-        Simplifier(formula, circuit).Run();
+        Simplifier(formula, circuit, settled).Run();
     }
 }
 
