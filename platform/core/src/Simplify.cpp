@@ -59,10 +59,11 @@ using Bits = std::vector<std::uint64_t>;
 
 /// Tells, without the solver, of many terms of an Or of terms whether the others that are still there absorb them.
 ///
-/// A term is absorbed where one other term holds wherever it does, or where all the others that add to it a condition
-/// on one line only, that line the same, hold together wherever it does. It is needed where a configuration shows it
-/// holding alone: its criteria hold, and every other line is at its start or past its end; then, a few times over, a
-/// criterion of another term that holds is made false, on a line that the term leaves free where that can be.
+/// A term is absorbed where another holds wherever it does, or where the others that, wherever it holds, can fail on
+/// one line only, the same for all of them, together hold on all of that line where it does. It is needed where a
+/// configuration shows it holding alone: its criteria hold, and every other line is at its start or past its end;
+/// then, a few times over, a criterion of another term that holds is made false, on a line that the term leaves free
+/// where that can be.
 ///
 /// Both are read from sets of terms. The places at which the criteria of a line begin or cease to hold cut it into
 /// stretches, on each of which each of those criteria is constant. Of each stretch that is met, the set of the terms
@@ -92,117 +93,38 @@ public:
     /// Whether the others absorb the term, in a way named above; false where that is not found.
     bool IsAbsorbed(std::size_t term)
     {
-        // Where the term holds on a line of more stretches than this, the terms that fail there are not sought.
-        constexpr std::size_t kMostStretches = 8;
-        constexpr std::size_t kMostAdding = 1024;
-        const std::vector<Literal> literals = SortedLiteralsOf(term);
-        // Of each line of the term, where it holds, and the terms that fail somewhere there, or more.
-        struct OwnLine {
-            std::uint32_t line;
-            std::vector<Run> holding;
-            Bits adding;
-        };
         std::vector<OwnLine> own;
-        for (auto first = literals.begin(); first != literals.end();) {
-            const auto end = std::upper_bound(first, literals.end(), *first);
-            own.push_back({first->line, HoldingRuns({first, end}), {}});
-            std::size_t stretches = 0;
-            for (const auto& [from, to] : own.back().holding) {
-                stretches += to - from;
-            }
-            if (stretches == 0) {
-                return false;
-            }
-            if (stretches <= kMostStretches) {
-                own.back().adding.assign(m_words, 0);
-                for (const auto& [from, to] : own.back().holding) {
-                    for (std::uint32_t stretch = from; stretch < to; ++stretch) {
-                        const Bits& failing = FailingAt(first->line, stretch);
-                        for (std::size_t word = 0; word < m_words; ++word) {
-                            own.back().adding[word] |= failing[word];
-                        }
-                    }
-                }
-            } else {
-                own.back().adding = m_onLines[m_lines.size() + first->line];
-            }
-            first = end;
+        if (!OwnLinesOf(term, own)) {
+            return false;
         }
-        // The terms that add a condition on one line at least, and on two at least.
-        Bits once(m_words, 0);
-        Bits twice(m_words, 0);
-        const auto join = [&](const Bits& adding, const Bits* addingTwice) {
-            for (std::size_t word = 0; word < m_words; ++word) {
-                twice[word] |= (once[word] & adding[word]) | (addingTwice != nullptr ? (*addingTwice)[word] : 0);
-                once[word] |= adding[word];
-            }
-        };
+        // The terms that may fail on one line at least where this one holds, and on two at least.
+        m_once.assign(m_words, 0);
+        m_twice.assign(m_words, 0);
         std::size_t next = 0;
         for (const OwnLine& line : own) {
-            ForEachNode(next, line.line, [&](std::size_t node) {
-                join(m_onLines[node], node < m_lines.size() ? &m_onTwoLines[node] : nullptr);
-            });
-            join(line.adding, nullptr);
+            JoinOnLines(next, line.line);
+            Join(line.adding, nullptr);
             next = line.line + 1;
         }
-        ForEachNode(next, m_lines.size(), [&](std::size_t node) {
-            join(m_onLines[node], node < m_lines.size() ? &m_onTwoLines[node] : nullptr);
-        });
-        // The others that add a condition on one line, by the line, each with its criteria there.
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> adding;
-        for (std::size_t word = 0; word < m_words && adding.size() < kMostAdding; ++word) {
-            const std::uint64_t others = m_isThere[word] & (word == term / 64 ? ~(std::uint64_t{1} << (term % 64)) : ~std::uint64_t{0});
-            if ((others & ~once[word]) != 0) {
+        JoinOnLines(next, m_lines.size());
+        for (std::size_t word = 0; word < m_words; ++word) {
+            if ((Others(term, word) & ~m_once[word]) != 0) {
                 return true;
-            }
-            for (std::uint64_t single = others & once[word] & ~twice[word]; single != 0 && adding.size() < kMostAdding;
-                 single &= single - 1) {
-                const auto other = static_cast<std::uint32_t>(64 * word + static_cast<std::size_t>(std::countr_zero(single)));
-                for (const Literal& literal : m_literalsOf[other]) {
-                    const auto line = std::lower_bound(own.begin(), own.end(), literal.line,
-                                                       [](const OwnLine& of, std::uint32_t at) { return of.line < at; });
-                    if (line == own.end() || line->line != literal.line ||
-                        ((line->adding[other / 64] >> (other % 64)) & 1U) != 0) {
-                        adding.emplace_back(literal.line, other);
-                        break;
-                    }
-                }
             }
         }
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> adding = AddingOnOneLine(term, own);
         std::sort(adding.begin(), adding.end());
-        std::vector<Literal> criteria;
         for (auto first = adding.begin(); first != adding.end();) {
-            const std::uint32_t line = first->first;
-            const auto end = std::find_if(first, adding.end(), [&](const auto& entry) { return entry.first != line; });
-            // How many of them hold on each stretch, by the changes from one stretch to the next.
-            std::vector<std::int32_t> change(m_lines[line].places.size() + 2);
-            for (; first != end; ++first) {
-                criteria.clear();
-                std::copy_if(m_literalsOf[first->second].begin(), m_literalsOf[first->second].end(),
-                             std::back_inserter(criteria), [&](const Literal& literal) { return literal.line == line; });
-                StartsOf(criteria);
-                for (std::size_t run = 0; run + 1 < m_starts.size(); ++run) {
-                    if (AllHold(criteria, m_starts[run])) {
-                        ++change[m_starts[run]];
-                        --change[m_starts[run + 1]];
-                    }
-                }
-            }
-            const auto ownLine = std::find_if(own.begin(), own.end(), [&](const OwnLine& of) { return of.line == line; });
-            const std::vector<Run> everywhere = {{Start(line), static_cast<std::uint32_t>(change.size() - 1)}};
-            const std::vector<Run>& wanted = ownLine != own.end() ? ownLine->holding : everywhere;
-            std::int32_t holding = 0;
-            std::uint32_t stretch = 0;
-            bool isCovered = true;
-            for (const auto& [from, to] : wanted) {
-                for (; stretch < to && isCovered; ++stretch) {
-                    holding += change[stretch];
-                    isCovered = stretch < from || holding > 0;
-                }
-            }
-            if (isCovered) {
+            const auto end =
+                std::find_if(first, adding.end(), [&](const auto& entry) { return entry.first != first->first; });
+            const auto ownLine =
+                std::find_if(own.begin(), own.end(), [&](const OwnLine& of) { return of.line == first->first; });
+            const std::vector<Run> everywhere = {
+                {Start(first->first), static_cast<std::uint32_t>(m_lines[first->first].places.size() + 1)}};
+            if (Cover({first, end}, ownLine != own.end() ? ownLine->holding : everywhere)) {
                 return true;
             }
+            first = end;
         }
         return false;
     }
@@ -275,6 +197,129 @@ private:
     using Run = std::pair<std::uint32_t, std::uint32_t>;
 
     static bool ByLine(const Value& left, const Value& right) { return left.line < right.line; }
+
+    /// A line of a term, where the term holds on it, and the terms that may fail there, or more.
+    struct OwnLine {
+        std::uint32_t line;
+        std::vector<Run> holding;
+        Bits adding;
+    };
+
+    /// The lines of the term in ascending order, if it holds on each.
+    bool OwnLinesOf(std::size_t term, std::vector<OwnLine>& own)
+    {
+        // Where the term holds on a line on more stretches than this, the terms that fail there are not sought.
+        constexpr std::size_t kMostStretches = 8;
+        const std::vector<Literal> literals = SortedLiteralsOf(term);
+        for (auto first = literals.begin(); first != literals.end();) {
+            const auto end = std::upper_bound(first, literals.end(), *first);
+            own.push_back({first->line, HoldingRuns({first, end}), {}});
+            std::size_t stretches = 0;
+            for (const auto& [from, to] : own.back().holding) {
+                stretches += to - from;
+            }
+            if (stretches == 0) {
+                return false;
+            }
+            if (stretches > kMostStretches) {
+                own.back().adding = m_onLines[m_lines.size() + first->line];
+            } else {
+                own.back().adding.assign(m_words, 0);
+                for (const auto& [from, to] : own.back().holding) {
+                    for (std::uint32_t stretch = from; stretch < to; ++stretch) {
+                        const Bits& failing = FailingAt(first->line, stretch);
+                        for (std::size_t word = 0; word < m_words; ++word) {
+                            own.back().adding[word] |= failing[word];
+                        }
+                    }
+                }
+            }
+            first = end;
+        }
+        return true;
+    }
+
+    /// Counts in m_once and m_twice the terms that may fail on a line.
+    void Join(const Bits& adding, const Bits* addingTwice)
+    {
+        for (std::size_t word = 0; word < m_words; ++word) {
+            m_twice[word] |= (m_once[word] & adding[word]) | (addingTwice != nullptr ? (*addingTwice)[word] : 0);
+            m_once[word] |= adding[word];
+        }
+    }
+
+    /// Joins the terms that have criteria on the lines from the first to the one before the end.
+    void JoinOnLines(std::size_t first, std::size_t end)
+    {
+        ForEachNode(first, end, [&](std::size_t node) {
+            Join(m_onLines[node], node < m_lines.size() ? &m_onTwoLines[node] : nullptr);
+        });
+    }
+
+    /// Of the terms that are there, other than this one, those in the word.
+    std::uint64_t Others(std::size_t term, std::size_t word) const
+    {
+        return m_isThere[word] & (word == term / 64 ? ~(std::uint64_t{1} << (term % 64)) : ~std::uint64_t{0});
+    }
+
+    /// The others that may fail on one line only where the term holds, each with that line; a bounded number of them.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> AddingOnOneLine(std::size_t term,
+                                                                         const std::vector<OwnLine>& own) const
+    {
+        constexpr std::size_t kMostAdding = 1024;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> adding;
+        for (std::size_t word = 0; word < m_words && adding.size() < kMostAdding; ++word) {
+            for (std::uint64_t single = Others(term, word) & m_once[word] & ~m_twice[word];
+                 single != 0 && adding.size() < kMostAdding; single &= single - 1) {
+                const auto other =
+                    static_cast<std::uint32_t>(64 * word + static_cast<std::size_t>(std::countr_zero(single)));
+                for (const Literal& literal : m_literalsOf[other]) {
+                    const auto line =
+                        std::lower_bound(own.begin(), own.end(), literal.line,
+                                         [](const OwnLine& of, std::uint32_t at) { return of.line < at; });
+                    if (line == own.end() || line->line != literal.line ||
+                        ((line->adding[other / 64] >> (other % 64)) & 1U) != 0) {
+                        adding.emplace_back(literal.line, other);
+                        break;
+                    }
+                }
+            }
+        }
+        return adding;
+    }
+
+    /// Whether the terms, with their line, together hold on every stretch of the runs.
+    bool Cover(std::span<const std::pair<std::uint32_t, std::uint32_t>> terms, const std::vector<Run>& wanted) const
+    {
+        const std::uint32_t line = terms.front().first;
+        // How many of them hold on each stretch, by the changes from one stretch to the next.
+        std::vector<std::int32_t> change(m_lines[line].places.size() + 2);
+        std::vector<Literal> criteria;
+        for (const auto& entry : terms) {
+            criteria.clear();
+            const std::vector<Literal>& literals = m_literalsOf[entry.second];
+            std::copy_if(literals.begin(), literals.end(), std::back_inserter(criteria),
+                         [&](const Literal& literal) { return literal.line == line; });
+            StartsOf(criteria);
+            for (std::size_t run = 0; run + 1 < m_starts.size(); ++run) {
+                if (AllHold(criteria, m_starts[run])) {
+                    ++change[m_starts[run]];
+                    --change[m_starts[run + 1]];
+                }
+            }
+        }
+        std::int32_t holding = 0;
+        std::uint32_t stretch = 0;
+        for (const auto& [from, to] : wanted) {
+            for (; stretch < to; ++stretch) {
+                holding += change[stretch];
+                if (stretch >= from && holding == 0) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
 
     Witnesses(Circuit& circuit, const std::vector<Criteria>& terms)
         : m_words((terms.size() + 63) / 64), m_literalsOf(terms.size()), m_isThere(m_words, ~std::uint64_t{0})
@@ -523,8 +568,8 @@ private:
                     const auto onLine = [&](const Literal& other) { return other.line == literal.line; };
                     members.clear();
                     if (term != kNoTerm) {
-                        std::copy_if(m_literalsOf[term].begin(), m_literalsOf[term].end(),
-                                     std::back_inserter(members), onLine);
+                        std::copy_if(m_literalsOf[term].begin(), m_literalsOf[term].end(), std::back_inserter(members),
+                                     onLine);
                     }
                     if (isKeepingDenials) {
                         std::copy_if(denials.begin(), denials.end(), std::back_inserter(members), onLine);
@@ -557,6 +602,9 @@ private:
     std::vector<const std::uint64_t*> m_failing;
     /// Of StartsOf.
     mutable std::vector<std::uint32_t> m_starts;
+    /// Of IsAbsorbed.
+    Bits m_once;
+    Bits m_twice;
 };
 
 /// Asks the solver, of operands taken from the last to the first, whether one decides where none of those before it
@@ -664,8 +712,7 @@ private:
             // A term or a clause is constant only where its criteria cannot all hold, or all fail, on some line; a
             // sample in which they do shows that they can.
             const bool isAnd = op == Op::And;
-            if (!IsAny(m_circuit.SamplesOf(isAnd ? literal : Circuit::Not(literal))) &&
-                !CanAllHold(node, !isAnd)) {
+            if (!IsAny(m_circuit.SamplesOf(isAnd ? literal : Circuit::Not(literal))) && !CanAllHold(node, !isAnd)) {
                 literal = isAnd ? Circuit::kFalse : Circuit::kTrue;
             }
         } else if ((op == Op::And || op == Op::Or) && !m_settled.Contains(literal)) {
@@ -767,9 +814,11 @@ private:
         for (auto first = m_linesMet.begin(); first != m_linesMet.end();) {
             const auto end = std::find_if(first, m_linesMet.end(), [&](auto met) { return met.first != first->first; });
             if (end - first == 1) {
-                const Literal literal = isNegated ? Circuit::Not(m_literalOf[first->second]) : m_literalOf[first->second];
+                const Literal literal =
+                    isNegated ? Circuit::Not(m_literalOf[first->second]) : m_literalOf[first->second];
                 const bool* known = m_canHoldAlone.Find(literal);
-                const bool canHold = known != nullptr ? *known : Circuit::CanAllHold(CriteriaOf(first->second, isNegated));
+                const bool canHold =
+                    known != nullptr ? *known : Circuit::CanAllHold(CriteriaOf(first->second, isNegated));
                 m_canHoldAlone.Insert(literal, canHold);
                 if (!canHold) {
                     return false;
@@ -906,13 +955,8 @@ private:
             }
             bool isAbsorbed = false;
             if (!isNeeded && mayWitness) {
-                witnesses = WitnessesOf(all);
+                witnesses = WitnessesOf(all, operands);
                 mayWitness = false;
-                for (std::size_t dropped = position + 1; witnesses && dropped < operands.size(); ++dropped) {
-                    if (operands[dropped] == Formula::kNone) {
-                        witnesses->Drop(dropped);
-                    }
-                }
             }
             if (!isNeeded && witnesses) {
                 // The first configurations are cheap, and show most terms that are needed.
@@ -938,7 +982,18 @@ private:
         return operands;
     }
 
-    /// For an Or of terms.
+    /// For an Or of terms, of which those now none are dropped.
+    std::optional<Witnesses> WitnessesOf(const std::vector<Id>& operands, const std::vector<Id>& now)
+    {
+        std::optional<Witnesses> witnesses = WitnessesOf(operands);
+        for (std::size_t dropped = 0; witnesses && dropped < now.size(); ++dropped) {
+            if (now[dropped] == Formula::kNone) {
+                witnesses->Drop(dropped);
+            }
+        }
+        return witnesses;
+    }
+
     std::optional<Witnesses> WitnessesOf(const std::vector<Id>& operands)
     {
         if (!std::all_of(operands.begin(), operands.end(), [&](Id operand) { return IsTerm(operand); })) {
