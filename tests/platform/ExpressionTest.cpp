@@ -169,6 +169,15 @@ TEST_F(Expressions, SimplifyFoldsWhatAddsNothing)
         {Units(bike, 1, 4) && Units(bike, 5, {}), False()},
         {Units(bike, 1, 9) && Units(bike, 2, 3), Units(bike, 2, 3)},
         {((Red && Bell) || False()) && ((Red && Units(bike, 1, 2)) || False()), Red && Bell && Units(bike, 1, 2)},
+        // Terms that only others together absorb: through a line that the term does not name, through the options of
+        // one feature, which exclude each other, and through its own range.
+        {(Red && Units(bike, 1, 3)) || (Red && Bell) || (Units(bike, 1, 3) && !Bell),
+         (Red && Bell) || (Units(bike, 1, 3) && !Bell)},
+        {(Bell && !Red) || (Bell && !Blue) || Bell, (Bell && !Red) || (Bell && !Blue)},
+        {(Red && Units(bike, 1, 2)) || (Red && Units(bike, 3, 4)) || (Red && Units(bike, 2, 3)),
+         (Red && Units(bike, 1, 2)) || (Red && Units(bike, 3, 4))},
+        {(Red && Units(bike, 1, 2)) || (Blue && Units(bike, 3, 4)) || (Red && Units(bike, 2, 3)),
+         (Red && Units(bike, 1, 2)) || (Blue && Units(bike, 3, 4)) || (Red && Units(bike, 2, 3))},
     };
     for (const auto& [source, expected] : cases) {
         const auto expression = Read(source);

@@ -208,6 +208,91 @@ TEST_F(TruthTable, DevelopAndSimplifyKeepTheMeaning)
     }
 }
 
+/// The terms of a normal form, each a formula of its own.
+std::vector<Formula> TermFormulasOf(const Formula& sum)
+{
+    std::vector<Formula> terms;
+    for (const Formula::Id term : TermsOf(sum)) {
+        Formula copy;
+        std::vector<Formula::Id> factors;
+        for (const Formula::Id factor : sum.OpOf(term) == Op::And ? sum.OperandsOf(term) : Formula::Ids(&term, 1)) {
+            const bool isNegated = sum.OpOf(factor) == Op::Not;
+            const Formula::Id leaf = copy.AddLeaf(sum.CriterionOf(isNegated ? sum.OperandsOf(factor).front() : factor));
+            factors.push_back(isNegated ? copy.AddNot(leaf) : leaf);
+        }
+        copy.SetRoot(copy.Add(Op::And, factors));
+        terms.push_back(std::move(copy));
+    }
+    return terms;
+}
+
+TEST_F(TruthTable, SimplifyKeepsOnlyTermsThatHoldAloneSomewhere)
+{
+    // Long terms over many options, which the samples seldom meet. Some are absorbed by one other, some only by several
+    // together: through one option or two that they lack, through the options of one feature, which exclude each other,
+    // or through ranges of units.
+    std::vector<Expression> options;
+    for (int option = 0; option < 14; ++option) {
+        options.push_back(MultipleOption(extras, NewId()));
+    }
+    for (int round = 0; round < 12; ++round) {
+        std::vector<Expression> terms;
+        for (int base = 0; base < 10; ++base) {
+            std::shuffle(options.begin(), options.end(), random);
+            const Expression& other = options.back();
+            const Expression& second = options[options.size() - 2];
+            // Each term starts with its own criteria, so that no two share a node and each merges into one And.
+            const auto term = [&](std::vector<Expression> factors) {
+                for (std::size_t factor = 0; factor < 9 + static_cast<std::size_t>(base % 3); ++factor) {
+                    factors.push_back(factor % 3 == 1 ? !options[factor] : options[factor]);
+                }
+                Expression product = factors.front();
+                for (std::size_t factor = 1; factor < factors.size(); ++factor) {
+                    product = std::move(product) && factors[factor];
+                }
+                return product;
+            };
+            const std::array<std::vector<Expression>, 5> patterns = {{
+                {term({}), term({other}), term({!other})},
+                {term({}), term({!other}), term({second, other}), term({!second, other})},
+                {term({}), term({!Red}), term({!Blue})},
+                {term({}), term({Units(bike, 1, 2)}), term({Units(bike, 3, {})}), term({Units(bike, {}, 3)})},
+                {term({})},
+            }};
+            const auto& pattern = patterns[static_cast<std::size_t>(Pick(static_cast<int>(patterns.size())))];
+            terms.insert(terms.end(), pattern.begin(), pattern.end());
+        }
+        std::shuffle(terms.begin(), terms.end(), random);
+        Expression sum = False();
+        for (const Expression& term : terms) {
+            sum = std::move(sum) || term;
+        }
+        sum.formula.SetRoot(sum.formula.Root());
+        PLMCfgEeEffectivityExpression simplified(sum.formula);
+        ASSERT_EQ(simplified.simplify(), S_OK);
+        const Formula& result = simplified.getGlobalCriteria();
+        ASSERT_TRUE(IsNormal(result)) << round;
+        ZAVListValZAVBoolean equal;
+        ASSERT_EQ(Comparison::IsEqual(CompileEffectivity(sum), {CompileEffectivity({result})}, View::Source,
+                                      View::Source, equal),
+                  S_OK);
+        EXPECT_THAT(equal, testing::ElementsAre(1)) << round;
+        ASSERT_EQ(result.OpOf(result.Root()), Op::Or) << round;
+        const std::vector<Formula> kept = TermFormulasOf(result);
+        for (std::size_t term = 0; term < kept.size(); ++term) {
+            Expression others = False();
+            for (std::size_t other = 0; other < kept.size(); ++other) {
+                others = other == term ? std::move(others) : std::move(others) || Expression{kept[other]};
+            }
+            ZAVListValZAVBoolean including;
+            ASSERT_EQ(Comparison::IsIncluding(CompileEffectivity(others), {CompileEffectivity({kept[term]})},
+                                              View::Source, View::Source, including),
+                      S_OK);
+            EXPECT_THAT(including, testing::ElementsAre(0)) << round << " " << term;
+        }
+    }
+}
+
 /// The same nodes, in the same order.
 bool IsSame(const Formula& left, const Formula& right)
 {
