@@ -53,7 +53,7 @@ constexpr std::size_t kMaxLiterals = 1'000'000;
 /// takes over.
 constexpr std::int64_t kBaseSteps = std::int64_t{1} << 19;
 constexpr std::int64_t kStepsPerWeight = 64;
-constexpr std::int64_t kStepsPerTerm = std::int64_t{1} << 10;
+constexpr std::int64_t kStepsPerTerm = std::int64_t{1} << 7;
 constexpr std::int64_t kStepsPerCriterionOnLine = 64;
 constexpr std::size_t kMostReducedOnALine = 64;
 
