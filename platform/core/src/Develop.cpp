@@ -111,10 +111,16 @@ public:
     void Add(Term term)
     {
         if (!HasWithin(term)) {
-            m_terms.push_back(std::move(term));
-            m_isKept.push_back(true);
-            Insert(static_cast<std::uint32_t>(m_terms.size() - 1));
+            AddNew(std::move(term));
         }
+    }
+
+    /// Adds a term that is known to hold none of those held.
+    void AddNew(Term term)
+    {
+        m_terms.push_back(std::move(term));
+        m_isKept.push_back(true);
+        Insert(static_cast<std::uint32_t>(m_terms.size() - 1));
     }
 
     std::size_t Size() const { return m_size; }
@@ -1055,7 +1061,8 @@ std::optional<Terms> Developer::Enumerate()
             literal = Rank(literal);
         }
         std::sort(term.begin(), term.end());
-        found.Add(std::move(term));
+        // The configuration lies outside every term found, and the term holds only what holds there.
+        found.AddNew(std::move(term));
         if (found.Size() > compactAt.first || found.LiteralCount() > compactAt.second) {
             found.Compact();
             if (isTooLarge()) {
