@@ -399,6 +399,70 @@ TEST_F(TruthTable, DevelopGivesWhatTheSolverFindsConstantAndKeepsANormalForm)
     EXPECT_EQ(TableOf(once), TableOf(options.formula));
 }
 
+/// Of each term of a disjunctive normal form, its criteria by number, each with its sign, in ascending order.
+std::vector<std::vector<std::pair<std::size_t, bool>>> CriteriaOfTerms(const Formula& formula)
+{
+    std::vector<Criterion> criteria;
+    const auto literalOf = [&](Formula::Id node) {
+        const bool isNegated = formula.OpOf(node) == Op::Not;
+        const Criterion& criterion = formula.CriterionOf(isNegated ? formula.OperandsOf(node).front() : node);
+        const auto known = std::find(criteria.begin(), criteria.end(), criterion);
+        if (known == criteria.end()) {
+            criteria.push_back(criterion);
+        }
+        return std::pair(static_cast<std::size_t>(known - criteria.begin()), isNegated);
+    };
+    const Formula::Id root = formula.Root();
+    const Formula::Ids terms = formula.OpOf(root) == Op::Or ? formula.OperandsOf(root) : Formula::Ids(&root, 1);
+    std::vector<std::vector<std::pair<std::size_t, bool>>> result;
+    for (const Formula::Id term : terms) {
+        const Formula::Ids factors = formula.OpOf(term) == Op::And ? formula.OperandsOf(term) : Formula::Ids(&term, 1);
+        auto& literals = result.emplace_back();
+        for (const Formula::Id factor : factors) {
+            literals.push_back(literalOf(factor));
+        }
+        std::sort(literals.begin(), literals.end());
+    }
+    return result;
+}
+
+TEST_F(TruthTable, DevelopKeepsNoTermThatContainsAnotherWhereTheSolverFindsThem)
+{
+    // The units of the ladder make the search pass its bound while their normal form has two terms, so that the solver
+    // finds the terms of the clauses; some that it finds later hold fewer criteria than one that it found before.
+    std::vector<Expression> options;
+    for (int option = 0; option < 27; ++option) {
+        options.push_back(MultipleOption(extras, NewId()));
+    }
+    Expression source = True();
+    for (int clause = 0; clause < 15; ++clause) {
+        const int first = Pick(27);
+        const int second = (first + 1 + Pick(26)) % 27;
+        const auto withSign = [&](int option) { return Pick(3) == 0 ? !options[option] : options[option]; };
+        source = std::move(source) && (withSign(first) || withSign(second));
+    }
+    for (int step = 0; step < 40; ++step) {
+        source = std::move(source) && (Units(bike, step, {}) || Units(trike, step, {}));
+    }
+
+    PLMCfgEeEffectivityExpression developed(source.formula);
+    ASSERT_EQ(developed.develop(), S_OK);
+    const Formula once = developed.getGlobalCriteria();
+    ASSERT_TRUE(IsNormal(once));
+    const auto terms = CriteriaOfTerms(once);
+    ASSERT_GT(terms.size(), 1U);
+    for (std::size_t term = 0; term < terms.size(); ++term) {
+        for (std::size_t other = 0; other < terms.size(); ++other) {
+            ASSERT_FALSE(other != term && std::includes(terms[term].begin(), terms[term].end(), terms[other].begin(),
+                                                        terms[other].end()))
+                << term << " holds all the criteria of " << other;
+        }
+    }
+    EXPECT_TRUE(Equal(Expression{once, source.links}, source));
+    ASSERT_EQ(developed.develop(), S_OK);
+    EXPECT_TRUE(IsSame(developed.getGlobalCriteria(), once));
+}
+
 TEST_F(TruthTable, DevelopRefusesANormalFormPastItsLimitAndChangesNothing)
 {
     // A product of two sums has a term for each pair, and no term lies within another.

@@ -7,9 +7,10 @@
 // What the solver finds constant develops to that constant. A formula written as a normal form keeps its terms. Any
 // other normal form is searched for from the root down, as a tree of choices: the operands of an And must all hold, one
 // of those of an Or must. A branch ends where what it holds means false, or already contains a term that was found, and
-// the terms found keep none that contains another. So the work follows the terms that the result may keep, and a node
-// reached along several ways is worked out once, by a search of its own. Where the search would pass its bound, the
-// solver finds the terms one by one instead.
+// the terms found keep none that contains another, nor a criterion that others of its line imply. So the work follows
+// the terms that the result may keep, and a node reached along several ways is worked out once, by a search of its own.
+// Where the search would pass its bound or its size, the solver finds the terms one by one instead. Develop refuses
+// only where the terms that the solver finds pass the size, or where a bound shows that every normal form would.
 
 namespace platform {
 namespace {
@@ -52,7 +53,13 @@ constexpr std::size_t kMaxLiterals = 1'000'000;
 /// takes over.
 constexpr std::int64_t kBaseSteps = std::int64_t{1} << 19;
 constexpr std::int64_t kStepsPerWeight = 64;
-constexpr std::int64_t kStepsPerTerm = std::int64_t{1} << 10;
+constexpr std::int64_t kStepsPerTerm = std::int64_t{1} << 7;
+constexpr std::int64_t kStepsPerCriterionOnLine = 64;
+constexpr std::size_t kMostReducedOnALine = 64;
+
+/// Once the solver has found this many terms, a bound on the size of every normal form may refuse before it finds the
+/// rest.
+constexpr std::size_t kTermsBeforeBound = 2048;
 
 constexpr std::uint32_t kNoTerm = UINT32_MAX;
 
@@ -104,10 +111,16 @@ public:
     void Add(Term term)
     {
         if (!HasWithin(term)) {
-            m_terms.push_back(std::move(term));
-            m_isKept.push_back(true);
-            Insert(static_cast<std::uint32_t>(m_terms.size() - 1));
+            AddNew(std::move(term));
         }
+    }
+
+    /// Adds a term that is known to hold none of those held.
+    void AddNew(Term term)
+    {
+        m_terms.push_back(std::move(term));
+        m_isKept.push_back(true);
+        Insert(static_cast<std::uint32_t>(m_terms.size() - 1));
     }
 
     std::size_t Size() const { return m_size; }
@@ -183,6 +196,257 @@ private:
     std::size_t m_literals = 0;
 };
 
+/// A number of terms that every normal form of a formula has at least, so that develop can refuse early.
+///
+/// Where the operands of an And fall into parts that have no line in common, the configurations for which each part
+/// needs terms of its own combine, and the bounds of the parts multiply; those of an Or add up, so long as no part
+/// always holds. A part of several operands that share lines can hold, and has a term, where it holds in a
+/// configuration that is known. Fixing the lines that are not free to their values in such a configuration leaves a
+/// formula that needs no more terms than the whole, and whose parts are more often apart.
+class LeastTerms {
+public:
+    /// The most lines that are kept below a node.
+    static constexpr std::size_t kMostLines = 512;
+
+    /// Of each leaf, its line and whether its criterion is constant.
+    LeastTerms(const Formula& formula, const std::vector<std::uint32_t>& lineOf,
+               const std::vector<std::optional<bool>>& constantOf)
+        : m_formula(formula), m_lineOf(lineOf), m_constantOf(constantOf), m_least(2 * std::size_t{formula.Size()}),
+          m_constant(formula.Size()), m_lines(formula.Size()), m_isWide(formula.Size()), m_users(formula.Size()),
+          m_isPending(formula.Size())
+    {
+        for (Id node = 0; node < formula.Size(); ++node) {
+            if (formula.OpOf(node) == Op::Leaf) {
+                m_claims.resize(std::max<std::size_t>(m_claims.size(), lineOf[node] + 1), kNoTerm);
+                m_leavesOn.resize(m_claims.size());
+                m_leavesOn[lineOf[node]].push_back(node);
+            }
+            for (const Id operand : formula.OperandsOf(node)) {
+                m_users[operand].push_back(node);
+            }
+        }
+    }
+
+    std::size_t LineCount() const { return m_claims.size(); }
+
+    /// With every line free; or, given the value of each node in a configuration, with only the lines that are free.
+    double Of(const std::vector<bool>* holds = nullptr, const std::vector<bool>* isFree = nullptr)
+    {
+        for (Id node = 0; node < m_formula.Size(); ++node) {
+            Evaluate(node, holds, isFree);
+        }
+        return m_least[Signed(m_formula.Root(), false)];
+    }
+
+    /// The same, after the lines changed whether they are free: only what lies above their leaves is worked out again.
+    double Update(std::span<const std::uint32_t> lines, const std::vector<bool>& holds, const std::vector<bool>& isFree)
+    {
+        std::vector<Id> pending;
+        for (const std::uint32_t line : lines) {
+            for (const Id leaf : m_leavesOn[line]) {
+                Mark(leaf, pending);
+            }
+        }
+        for (std::size_t next = 0; next < pending.size(); ++next) {
+            for (const Id user : m_users[pending[next]]) {
+                Mark(user, pending);
+            }
+        }
+        std::sort(pending.begin(), pending.end());
+        for (const Id node : pending) {
+            m_isPending[node] = false;
+            Evaluate(node, &holds, &isFree);
+        }
+        return m_least[Signed(m_formula.Root(), false)];
+    }
+
+private:
+    void Mark(Id node, std::vector<Id>& pending)
+    {
+        if (!m_isPending[node]) {
+            m_isPending[node] = true;
+            pending.push_back(node);
+        }
+    }
+
+    void SetConstant(Id node, bool value)
+    {
+        m_constant[node] = value;
+        m_lines[node].clear();
+        m_isWide[node] = false;
+        m_least[Signed(node, false)] = value ? 1 : 0;
+        m_least[Signed(node, true)] = value ? 0 : 1;
+    }
+
+    void Evaluate(Id node, const std::vector<bool>* holds, const std::vector<bool>* isFree)
+    {
+        const Op op = m_formula.OpOf(node);
+        const Formula::Ids operands = m_formula.OperandsOf(node);
+        m_constant[node] = std::nullopt;
+        if (op == Op::True || op == Op::False) {
+            SetConstant(node, op == Op::True);
+        } else if (op == Op::Leaf) {
+            if (m_constantOf[node]) {
+                SetConstant(node, *m_constantOf[node]);
+            } else if (isFree != nullptr && !(*isFree)[m_lineOf[node]]) {
+                SetConstant(node, (*holds)[node]);
+            } else {
+                m_lines[node] = {m_lineOf[node]};
+                m_isWide[node] = false;
+                m_least[Signed(node, false)] = m_least[Signed(node, true)] = 1;
+            }
+        } else if (op == Op::Not) {
+            const Id operand = operands.front();
+            if (m_constant[operand]) {
+                SetConstant(node, !*m_constant[operand]);
+            } else {
+                m_lines[node] = m_lines[operand];
+                m_isWide[node] = m_isWide[operand];
+                m_least[Signed(node, false)] = m_least[Signed(operand, true)];
+                m_least[Signed(node, true)] = m_least[Signed(operand, false)];
+            }
+        } else {
+            EvaluateJunction(node, op == Op::And, holds);
+        }
+    }
+
+    void EvaluateJunction(Id node, bool isAnd, const std::vector<bool>* holds)
+    {
+        // A constant operand that does not decide the node adds nothing to it.
+        std::vector<Id> open;
+        for (const Id operand : m_formula.OperandsOf(node)) {
+            if (!m_constant[operand]) {
+                open.push_back(operand);
+            } else if (*m_constant[operand] != isAnd) {
+                SetConstant(node, !isAnd);
+                return;
+            }
+        }
+        if (open.empty()) {
+            SetConstant(node, isAnd);
+            return;
+        }
+        const std::vector<std::vector<Id>> parts = PartsOf(open);
+        std::vector<std::uint32_t>& lines = m_lines[node];
+        lines.clear();
+        m_isWide[node] = false;
+        for (const Id operand : m_users[node].empty() ? std::vector<Id>() : open) {
+            m_isWide[node] = m_isWide[node] || m_isWide[operand];
+            lines.insert(lines.end(), m_lines[operand].begin(), m_lines[operand].end());
+        }
+        std::sort(lines.begin(), lines.end());
+        lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+        if (m_isWide[node] || lines.size() > kMostLines) {
+            m_isWide[node] = true;
+            lines.clear();
+        }
+        for (const bool isNegated : {false, true}) {
+            m_least[Signed(node, isNegated)] =
+                isAnd != isNegated ? AllOf(node, parts, isNegated, holds) : AnyOf(node, parts, isNegated, holds);
+        }
+    }
+
+    /// Whether the node holds, in the sign, in the configuration that is known.
+    static bool HoldsIn(const std::vector<bool>* holds, Id node, bool isNegated)
+    {
+        return holds != nullptr && (*holds)[node] != isNegated;
+    }
+
+    /// The bound of a node whose parts must all hold, in the sign.
+    double AllOf(Id node, const std::vector<std::vector<Id>>& parts, bool isNegated, const std::vector<bool>* holds)
+    {
+        double bound = 1;
+        for (const std::vector<Id>& part : parts) {
+            bound *=
+                part.size() == 1 ? m_least[Signed(part.front(), isNegated)] : (HoldsIn(holds, node, isNegated) ? 1 : 0);
+        }
+        return bound;
+    }
+
+    /// The bound of a node one of whose parts must hold, in the sign: they add up where none of them always holds.
+    double AnyOf(Id node, const std::vector<std::vector<Id>>& parts, bool isNegated, const std::vector<bool>* holds)
+    {
+        double bound = 0;
+        bool isNeverAll = true;
+        bool canHold = HoldsIn(holds, node, isNegated);
+        for (const std::vector<Id>& part : parts) {
+            double least = 0;
+            bool isNever = holds != nullptr;
+            for (const Id operand : part) {
+                least = m_least[Signed(operand, isNegated)] >= 1 || HoldsIn(holds, operand, isNegated) ? 1 : least;
+                isNever = isNever && !HoldsIn(holds, operand, isNegated);
+            }
+            if (part.size() == 1) {
+                least = m_least[Signed(part.front(), isNegated)];
+                isNever = isNever || m_least[Signed(part.front(), !isNegated)] >= 1;
+            }
+            bound += least;
+            canHold = canHold || least >= 1;
+            isNeverAll = isNeverAll && isNever;
+        }
+        return isNeverAll ? bound : (canHold ? 1 : 0);
+    }
+
+    /// The operands grouped where their lines meet.
+    std::vector<std::vector<Id>> PartsOf(const std::vector<Id>& operands)
+    {
+        if (std::any_of(operands.begin(), operands.end(), [&](Id operand) { return m_isWide[operand]; })) {
+            return {operands};
+        }
+        std::vector<std::uint32_t> parent(operands.size());
+        for (std::uint32_t index = 0; index < parent.size(); ++index) {
+            parent[index] = index;
+        }
+        const auto rootOf = [&](std::uint32_t index) {
+            while (parent[index] != index) {
+                index = parent[index] = parent[parent[index]];
+            }
+            return index;
+        };
+        for (std::uint32_t index = 0; index < operands.size(); ++index) {
+            for (const std::uint32_t line : m_lines[operands[index]]) {
+                if (m_claims[line] == kNoTerm) {
+                    m_claims[line] = index;
+                } else {
+                    parent[rootOf(index)] = rootOf(m_claims[line]);
+                }
+            }
+        }
+        for (const Id operand : operands) {
+            for (const std::uint32_t line : m_lines[operand]) {
+                m_claims[line] = kNoTerm;
+            }
+        }
+        std::vector<std::vector<Id>> parts;
+        std::vector<std::uint32_t> partOf(operands.size(), kNoTerm);
+        for (std::uint32_t index = 0; index < operands.size(); ++index) {
+            std::uint32_t& part = partOf[rootOf(index)];
+            if (part == kNoTerm) {
+                part = static_cast<std::uint32_t>(parts.size());
+                parts.emplace_back();
+            }
+            parts[part].push_back(operands[index]);
+        }
+        return parts;
+    }
+
+    const Formula& m_formula;
+    const std::vector<std::uint32_t>& m_lineOf;
+    const std::vector<std::optional<bool>>& m_constantOf;
+    /// Of each node in each sign.
+    std::vector<double> m_least;
+    std::vector<std::optional<bool>> m_constant;
+    /// Of each node that is not constant, the free lines below it, in ascending order, unless they are too many to
+    /// keep: such a node counts as sharing a line with every other.
+    std::vector<std::vector<std::uint32_t>> m_lines;
+    std::vector<bool> m_isWide;
+    /// Of each line, the operand that first met it, while the parts of a node are found.
+    std::vector<std::uint32_t> m_claims;
+    std::vector<std::vector<Id>> m_leavesOn;
+    std::vector<std::vector<Id>> m_users;
+    std::vector<bool> m_isPending;
+};
+
 /// What every search of one formula shares: the signs of the nodes that are needed, and the normal forms of those
 /// that are reached along several ways.
 class Developer {
@@ -191,7 +455,7 @@ public:
         : m_formula(formula), m_circuit(circuit),
           m_steps(kBaseSteps + kStepsPerWeight * static_cast<std::int64_t>(formula.Weight())), m_leafOf(formula.Size()),
           m_effective(2 * std::size_t{formula.Size()}), m_marks(m_effective.size()), m_rank(formula.Size(), kNoTerm),
-          m_lineOf(formula.Size())
+          m_lineOf(formula.Size()), m_constantOf(formula.Size())
     {
         HashMap<Criterion, Id> firstLeaves;
         Numbering<Variable, Variable::Hash> lines;
@@ -200,6 +464,10 @@ public:
                 firstLeaves.Insert(formula.CriterionOf(node), node);
                 m_leafOf[node] = firstLeaves[formula.CriterionOf(node)];
                 m_lineOf[node] = lines.NumberOf(Variable(formula.CriterionOf(node)));
+                const Circuit::Literal literal = circuit.Of(formula.CriterionOf(node));
+                if (literal == Circuit::kTrue || literal == Circuit::kFalse) {
+                    m_constantOf[node] = literal == Circuit::kTrue;
+                }
             }
             for (const bool isNegated : {false, true}) {
                 const Literal literal = Signed(node, isNegated);
@@ -231,6 +499,17 @@ public:
         return Signed(rank, IsNegated(literal));
     }
     Literal Unrank(Literal ranked) const { return Signed(m_leafOfRank[NodeOf(ranked)], IsNegated(ranked)); }
+    /// The terms by their leaves, each in ascending order.
+    Terms Unranked(Terms terms) const
+    {
+        for (Term& term : terms) {
+            for (Literal& literal : term) {
+                literal = Unrank(literal);
+            }
+            std::sort(term.begin(), term.end());
+        }
+        return terms;
+    }
 
     /// The node that stands for the literal, through its Nots, with its sign.
     Literal Effective(Literal literal) const { return m_effective[literal]; }
@@ -254,36 +533,93 @@ public:
     }
 
     /// Whether the leaves of the literals, each in its sign, can all hold. Only those of a line hold each other back.
-    bool CanAllHold(std::span<const Literal> literals) const
+    bool CanAllHold(std::span<const Literal> literals)
     {
-        std::vector<Literal> byLine(literals.begin(), literals.end());
-        std::sort(byLine.begin(), byLine.end(),
-                  [&](Literal a, Literal b) { return m_lineOf[NodeOf(a)] < m_lineOf[NodeOf(b)]; });
-        std::vector<std::pair<const Criterion*, bool>> criteria;
+        std::vector<Literal>& byLine = m_byLine;
+        byLine.assign(literals.begin(), literals.end());
+        SortByLine(byLine);
         for (std::size_t first = 0, end = 0; first < byLine.size(); first = end) {
-            criteria.clear();
-            for (end = first; end < byLine.size() && m_lineOf[NodeOf(byLine[end])] == m_lineOf[NodeOf(byLine[first])];
-                 ++end) {
-                criteria.emplace_back(&m_formula.CriterionOf(NodeOf(byLine[end])), IsNegated(byLine[end]));
-            }
-            // A criterion alone on its line is constant only where its literal in the circuit is.
-            if ((criteria.size() > 1 || IsConstant(byLine[first])) && !Circuit::CanAllHold(criteria)) {
+            end = EndOfLine(byLine, first);
+            if (!CanAllHoldOnLine(std::span(byLine).subspan(first, end - first))) {
                 return false;
             }
         }
         return true;
     }
 
-    bool IsConstant(Literal leaf) const
+    /// Drops from the literals each that others of its line imply, so that they mean the same with fewer. A line with
+    /// more literals than a term usually holds keeps them all: each would take a question on all the others.
+    void DropImplied(std::vector<Literal>& literals)
     {
-        const Circuit::Literal literal = m_circuit.Of(m_formula.CriterionOf(NodeOf(leaf)));
-        return literal == Circuit::kTrue || literal == Circuit::kFalse;
+        SortByLine(literals);
+        std::vector<Literal> line;
+        for (std::size_t first = 0, end = 0; first < literals.size(); first = end) {
+            end = EndOfLine(literals, first);
+            const std::size_t count = end - first;
+            if (count < 2 || count > kMostReducedOnALine) {
+                continue;
+            }
+            m_steps -= static_cast<std::int64_t>(count * count);
+            for (std::size_t position = first; position < end; ++position) {
+                line.clear();
+                for (std::size_t other = first; other < end; ++other) {
+                    line.push_back(other == position ? Opposite(literals[other]) : literals[other]);
+                }
+                std::erase(line, kNoTerm);
+                std::sort(line.begin(), line.end());
+                if (!CanAllHoldOnLine(line)) {
+                    literals[position] = kNoTerm;
+                }
+            }
+        }
+        std::erase(literals, kNoTerm);
     }
 
 private:
+    /// By line, and in ascending order within a line.
+    void SortByLine(std::vector<Literal>& literals) const
+    {
+        std::sort(literals.begin(), literals.end(), [&](Literal a, Literal b) {
+            return std::pair(m_lineOf[NodeOf(a)], a) < std::pair(m_lineOf[NodeOf(b)], b);
+        });
+    }
+
+    std::size_t EndOfLine(const std::vector<Literal>& byLine, std::size_t first) const
+    {
+        std::size_t end = first + 1;
+        while (end < byLine.size() && m_lineOf[NodeOf(byLine[end])] == m_lineOf[NodeOf(byLine[first])]) {
+            ++end;
+        }
+        return end;
+    }
+
+    /// For literals of one line in ascending order. The searches ask the same few questions of a line again and
+    /// again, so the answers are kept.
+    bool CanAllHoldOnLine(std::span<const Literal> line)
+    {
+        // A criterion alone on its line is constant only where its literal in the circuit is.
+        if (line.size() == 1 && !m_constantOf[NodeOf(line.front())]) {
+            return true;
+        }
+        m_key.assign(line.begin(), line.end());
+        if (const bool* known = m_canHoldOnLine.Find(m_key)) {
+            return *known;
+        }
+        std::vector<std::pair<const Criterion*, bool>> criteria;
+        for (const Literal literal : line) {
+            criteria.emplace_back(&m_formula.CriterionOf(NodeOf(literal)), IsNegated(literal));
+        }
+        // Deciding takes the borders of each criterion, and sorts them.
+        m_steps -= kStepsPerCriterionOnLine * static_cast<std::int64_t>(line.size());
+        const bool canHold = Circuit::CanAllHold(criteria);
+        m_canHoldOnLine.Insert(m_key, canHold);
+        return canHold;
+    }
+
     std::optional<Terms> AsWritten();
-    bool IsTooLarge(Terms terms);
     std::optional<Terms> Enumerate();
+    bool IsSurelyTooLarge(const std::vector<Circuit::Literal>& literals, const Circuit::Witness& witness);
+    Term Shrunk(Term term, const std::vector<Circuit::Literal>& literals);
     Term Justify(const std::vector<Circuit::Literal>& literals, const Circuit::Witness& witness);
 
     const Formula& m_formula;
@@ -298,6 +634,11 @@ private:
     std::vector<Id> m_leafOfRank;
     /// Of each leaf, the number of its criterion's variable.
     std::vector<std::uint32_t> m_lineOf;
+    /// Of each leaf whose criterion the circuit finds constant, its value.
+    std::vector<std::optional<bool>> m_constantOf;
+    HashMap<std::vector<Literal>, bool, SequenceHash> m_canHoldOnLine;
+    std::vector<Literal> m_byLine;
+    std::vector<Literal> m_key;
 };
 
 /// The search for the normal form of one node in one sign.
@@ -307,21 +648,6 @@ public:
         : m_developer(developer), m_formula(developer.formula()), m_steps(developer.steps()), m_goal(goal),
           m_maxTerms(maxTerms), m_marks(developer.marks()), m_found(m_steps)
     {}
-
-    /// Whether the last run gave nothing because the normal form passed its size.
-    bool IsTooLarge() const { return m_isTooLarge; }
-
-    /// The terms that were found, after a run that gave nothing.
-    Terms TakeFound()
-    {
-        Terms found = m_found.Take();
-        for (Term& term : found) {
-            for (Literal& literal : term) {
-                literal = m_developer.Unrank(literal);
-            }
-        }
-        return found;
-    }
 
     std::optional<Terms> Run()
     {
@@ -343,14 +669,7 @@ public:
             }
             if (isDone) {
                 UndoTo(0);
-                Terms found = m_found.Take();
-                for (Term& term : found) {
-                    for (Literal& literal : term) {
-                        literal = m_developer.Unrank(literal);
-                    }
-                    std::sort(term.begin(), term.end());
-                }
-                return found;
+                return m_developer.Unranked(m_found.Take());
             }
             isOpen = true;
         }
@@ -493,12 +812,12 @@ private:
         return true;
     }
 
-    /// The literals that hold, by their ranks.
-    Term Held() const
+    /// The literals by their ranks.
+    Term Ranked(std::span<const Literal> literals) const
     {
-        m_steps -= static_cast<std::int64_t>(m_held.size());
+        m_steps -= static_cast<std::int64_t>(literals.size());
         Term term;
-        for (const Literal literal : m_held) {
+        for (const Literal literal : literals) {
             term.push_back(m_developer.Rank(literal));
         }
         std::sort(term.begin(), term.end());
@@ -530,14 +849,15 @@ private:
             if (!m_developer.CanAllHold(m_held)) {
                 return false;
             }
-            const Term held = Held();
-            if (open.empty()) {
-                const std::size_t before = m_found.Size();
-                m_found.Add(held);
-                m_steps += m_found.Size() > before ? kStepsPerTerm : 0;
+            if (m_found.HasWithin(Ranked(m_held))) {
                 return false;
             }
-            if (m_found.HasWithin(held)) {
+            if (open.empty()) {
+                std::vector<Literal> kept = m_held;
+                m_developer.DropImplied(kept);
+                const std::size_t before = m_found.Size();
+                m_found.Add(Ranked(kept));
+                m_steps += m_found.Size() > before ? kStepsPerTerm : 0;
                 return false;
             }
             const auto fewest = std::min_element(open.begin(), open.end(),
@@ -627,6 +947,9 @@ std::optional<Terms> Developer::Run()
     if (std::optional<Terms> written = AsWritten()) {
         return written;
     }
+    if (LeastTerms(m_formula, m_lineOf, m_constantOf).Of() > static_cast<double>(kMaxTerms)) {
+        return std::nullopt;
+    }
     const Literal root = Effective(Signed(m_formula.Root(), false));
     std::vector<std::uint32_t> uses(m_effective.size());
     uses[root] = 1;
@@ -649,15 +972,11 @@ std::optional<Terms> Developer::Run()
             m_forms.push_back(std::move(*form));
         }
     }
-    Search search(*this, root, kMaxTerms);
-    if (std::optional<Terms> terms = m_steps >= 0 ? search.Run() : std::nullopt) {
+    if (std::optional<Terms> terms = m_steps >= 0 ? Search(*this, root, kMaxTerms).Run() : std::nullopt) {
         return terms;
     }
-    // A term that the search finds may hold criteria of one line that others of the line imply, so that many of its
-    // terms are one: only as many without those refuse.
-    if (search.IsTooLarge() && IsTooLarge(search.TakeFound())) {
-        return std::nullopt;
-    }
+    // What the search found when it stopped is no bound on the size of the normal form: its terms need not be the
+    // fewest, and those that it would find next may hold fewer criteria than those it keeps.
     return Enumerate();
 }
 
@@ -703,55 +1022,12 @@ std::optional<Terms> Developer::AsWritten()
     if (found.Size() > kMaxTerms || found.LiteralCount() > kMaxLiterals) {
         return std::nullopt;
     }
-    Terms terms = found.Take();
-    for (Term& kept : terms) {
-        for (Literal& literal : kept) {
-            literal = Unrank(literal);
-        }
-        std::sort(kept.begin(), kept.end());
-    }
-    return terms;
-}
-
-/// Whether the terms that a search found before it passed the size of a normal form still pass it once each has lost
-/// what others of its line imply in it.
-bool Developer::IsTooLarge(Terms terms)
-{
-    Antichain reduced(m_steps);
-    std::vector<Literal> line;
-    for (Term& term : terms) {
-        std::sort(term.begin(), term.end(),
-                  [&](Literal a, Literal b) { return m_lineOf[NodeOf(a)] < m_lineOf[NodeOf(b)]; });
-        Term kept;
-        for (std::size_t first = 0, end = 0; first < term.size(); first = end) {
-            for (end = first; end < term.size() && m_lineOf[NodeOf(term[end])] == m_lineOf[NodeOf(term[first])];) {
-                ++end;
-            }
-            for (std::size_t position = first; position < end; ++position) {
-                line = {Opposite(term[position])};
-                for (std::size_t other = first; other < end; ++other) {
-                    if (other != position && term[other] != kNoTerm) {
-                        line.push_back(term[other]);
-                    }
-                }
-                if (line.size() > 1 && !CanAllHold(line)) {
-                    term[position] = kNoTerm;
-                }
-            }
-        }
-        std::erase(term, kNoTerm);
-        for (Literal& literal : term) {
-            literal = Rank(literal);
-        }
-        std::sort(term.begin(), term.end());
-        reduced.Add(std::move(term));
-    }
-    reduced.Compact();
-    return reduced.Size() > kMaxTerms || reduced.LiteralCount() > kMaxLiterals;
+    return Unranked(found.Take());
 }
 
 /// Finds the terms one at a time: each is a configuration in which the formula holds and no term found does, shrunk to
-/// the criteria that it needs. The work follows the size of the result.
+/// the criteria that it needs. The work follows the size of the result. A term found later may hold fewer criteria
+/// than one found before it, never more, so those that contain another are dropped at the end, and before a refusal.
 std::optional<Terms> Developer::Enumerate()
 {
     const std::vector<Circuit::Literal> literals = m_circuit.OfEachNode(m_formula);
@@ -762,37 +1038,116 @@ std::optional<Terms> Developer::Enumerate()
     const auto literalOf = [&](Literal leaf) {
         return IsNegated(leaf) ? Circuit::Not(literals[NodeOf(leaf)]) : literals[NodeOf(leaf)];
     };
-    Terms terms;
-    std::size_t literalCount = 0;
+    Antichain found(m_steps);
+    const auto isTooLarge = [&] { return found.Size() > kMaxTerms || found.LiteralCount() > kMaxLiterals; };
+    // Past the size of a normal form, the terms are compacted again only after a few more, which spares the work
+    // where each compaction drops only some.
+    std::pair<std::size_t, std::size_t> compactAt = {kMaxTerms, kMaxLiterals};
     // Where it holds, no term found holds.
     const std::array uncovered = {root, m_circuit.Free()};
     Circuit::Witness witness;
     std::vector<Circuit::Literal> assumed;
     while (m_circuit.CanHold(uncovered, &witness)) {
-        Term term = Justify(literals, witness);
-        // The solver names the criteria that its proof needs.
-        assumed = {Circuit::Not(root)};
-        for (const Literal literal : term) {
-            assumed.push_back(literalOf(literal));
-        }
-        const std::vector<bool> isUsed = m_circuit.Needed(assumed);
-        for (std::size_t position = term.size(); position-- > 0;) {
-            if (!isUsed[position + 1]) {
-                term.erase(term.begin() + static_cast<std::ptrdiff_t>(position));
-            }
-        }
-        literalCount += term.size();
-        if (terms.size() == kMaxTerms || literalCount > kMaxLiterals) {
+        if (found.Size() == kTermsBeforeBound && IsSurelyTooLarge(literals, witness)) {
             return std::nullopt;
         }
+        Term term = Shrunk(Justify(literals, witness), literals);
         assumed.clear();
         for (const Literal literal : term) {
             assumed.push_back(Circuit::Not(literalOf(literal)));
         }
         m_circuit.Require(uncovered[1], assumed);
-        terms.push_back(std::move(term));
+        for (Literal& literal : term) {
+            literal = Rank(literal);
+        }
+        std::sort(term.begin(), term.end());
+        // The configuration lies outside every term found, and the term holds only what holds there.
+        found.AddNew(std::move(term));
+        if (found.Size() > compactAt.first || found.LiteralCount() > compactAt.second) {
+            found.Compact();
+            if (isTooLarge()) {
+                return std::nullopt;
+            }
+            compactAt = {std::max(kMaxTerms, found.Size() + kMaxTerms / 16),
+                         std::max(kMaxLiterals, found.LiteralCount() + kMaxLiterals / 16)};
+        }
     }
-    return terms;
+    found.Compact();
+    return Unranked(found.Take());
+}
+
+/// The criteria of the term that the solver's proof that it implies the formula needs, less those that others of their
+/// line imply.
+Term Developer::Shrunk(Term term, const std::vector<Circuit::Literal>& literals)
+{
+    std::vector<Circuit::Literal> assumed = {Circuit::Not(literals.back())};
+    for (const Literal leaf : term) {
+        assumed.push_back(IsNegated(leaf) ? Circuit::Not(literals[NodeOf(leaf)]) : literals[NodeOf(leaf)]);
+    }
+    const std::vector<bool> isUsed = m_circuit.Needed(assumed);
+    for (std::size_t position = term.size(); position-- > 0;) {
+        if (!isUsed[position + 1]) {
+            term.erase(term.begin() + static_cast<std::ptrdiff_t>(position));
+        }
+    }
+    DropImplied(term);
+    return term;
+}
+
+/// Whether every normal form has more terms than a normal form may: by the bound of the formula with the lines fixed to
+/// their values in the configuration, save those that are freed, the lines below one small And or Or at a time, where
+/// that raises the bound.
+bool Developer::IsSurelyTooLarge(const std::vector<Circuit::Literal>& literals, const Circuit::Witness& witness)
+{
+    constexpr std::size_t kMostFreed = 12;
+    std::vector<bool> holds(m_formula.Size());
+    for (Id node = 0; node < m_formula.Size(); ++node) {
+        holds[node] = m_circuit.HoldsIn(witness, literals[node]);
+    }
+    LeastTerms least(m_formula, m_lineOf, m_constantOf);
+    std::vector<bool> isFree(least.LineCount());
+    double bound = least.Of(&holds, &isFree);
+    // Of each node, the lines below it, unless they are too many.
+    std::vector<std::vector<std::uint32_t>> linesBelow(m_formula.Size());
+    std::vector<std::uint32_t> freed;
+    for (Id node = 0; node < m_formula.Size() && bound <= static_cast<double>(kMaxTerms); ++node) {
+        std::vector<std::uint32_t>& below = linesBelow[node];
+        bool isMany = false;
+        if (m_formula.OpOf(node) == Op::Leaf) {
+            below = {m_lineOf[node]};
+        }
+        for (const Id operand : m_formula.OperandsOf(node)) {
+            isMany = isMany || (linesBelow[operand].empty() && m_formula.OpOf(operand) != Op::Leaf &&
+                                !m_formula.OperandsOf(operand).empty());
+            below.insert(below.end(), linesBelow[operand].begin(), linesBelow[operand].end());
+        }
+        std::sort(below.begin(), below.end());
+        below.erase(std::unique(below.begin(), below.end()), below.end());
+        if (isMany || below.size() > kMostFreed) {
+            below.clear();
+            continue;
+        }
+        if (m_formula.OpOf(node) != Op::And && m_formula.OpOf(node) != Op::Or) {
+            continue;
+        }
+        freed.clear();
+        for (const std::uint32_t line : below) {
+            if (!isFree[line]) {
+                freed.push_back(line);
+                isFree[line] = true;
+            }
+        }
+        const double raised = least.Update(freed, holds, isFree);
+        if (raised > bound) {
+            bound = raised;
+        } else {
+            for (const std::uint32_t line : freed) {
+                isFree[line] = false;
+            }
+            least.Update(freed, holds, isFree);
+        }
+    }
+    return bound > static_cast<double>(kMaxTerms);
 }
 
 /// The leaves that make the formula hold in the configuration: all operands of a node that needs them all, and the
