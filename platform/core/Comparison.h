@@ -12,7 +12,7 @@
 /// `results` is emptied and gets one flag for each of the others, or none after a failure:
 /// E_UNABLE_TO_READ_COMPILED_FORM for a damaged form, E_INVALIDARG for an unknown view, and E_FAIL, with an error line,
 /// for a question that the solver leaves undecided within its limit of work (10,000 conflicts), which no comparison on
-/// a feature model comes near.
+/// the benchmark's feature model comes near.
 class ZAVCfgExpressionComparisonServices {
 public:
     static HRESULT IsEqual(const ZAVBinary& reference, const ZAVListValZAVBinary& others,

@@ -92,7 +92,7 @@ public:
     ///
     /// develop and simplify ask a solver, which may spend 10,000 conflicts on one question; where it meets that limit,
     /// the operation gives E_FAIL with an error line. Where develop finds terms one by one, it asks at most two
-    /// questions a term.
+    /// questions a term, and three more.
     HRESULT develop();
     /// Folds constants, duplicates, absorbed and contradictory terms. Keeps a disjunctive normal form.
     HRESULT simplify();

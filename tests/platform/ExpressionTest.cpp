@@ -186,7 +186,7 @@ TEST_F(Expressions, SimplifyFoldsWhatAddsNothing)
     }
 }
 
-TEST_F(Expressions, DevelopRefusesAnExplosionButNotAWideExpression)
+TEST_F(Expressions, DevelopRefusesAnExplosionButNotALadder)
 {
     // Each choice of one option from each pair is a term of its own; the units of one line need only two.
     Expression product = True();
@@ -208,7 +208,10 @@ TEST_F(Expressions, DevelopRefusesAnExplosionButNotAWideExpression)
     EXPECT_EQ(climbing->develop(), S_OK);
     EXPECT_EQ(climbing->simplify(), S_OK);
     EXPECT_EQ(Xml(*climbing), Xml(Units(bike, 39, {}) || Units(trike, 39, {})));
+}
 
+TEST_F(Expressions, DevelopAndSimplifyTakeAWideExpression)
+{
     constexpr int kWidth = 10'000;
     Expression sum = False();
     for (int unit = 0; unit < kWidth; ++unit) {

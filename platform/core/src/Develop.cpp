@@ -1195,8 +1195,9 @@ HRESULT Develop(Formula& formula)
 {
     Circuit circuit;
     const Circuit::Literal meaning = circuit.Of(formula);
-    if (!circuit.CanHold(meaning) || !circuit.CanHold(Circuit::Not(meaning))) {
-        formula = Formula::Constant(circuit.CanHold(meaning));
+    const bool canHold = circuit.CanHold(meaning);
+    if (!canHold || !circuit.CanHold(Circuit::Not(meaning))) {
+        formula = Formula::Constant(canHold);
         return S_OK;
     }
     std::optional<Terms> terms = Developer(formula, circuit).Run();
