@@ -307,8 +307,11 @@ std::uint32_t& Circuit::AndSlotOf(std::span<const Literal> operands)
 
 Literal Circuit::Of(const Criterion& criterion)
 {
-    if (const Literal* known = m_criteria.Find(criterion)) {
-        return *known;
+    // Nothing below adds criteria, so that the slot stays where it is.
+    const std::size_t known = m_criteria.Size();
+    Literal& literal = m_criteria[criterion];
+    if (m_criteria.Size() == known) {
+        return literal;
     }
     const std::uint32_t line = m_variables.NumberOf(Variable(criterion));
     while (m_lines.size() <= line) {
@@ -321,8 +324,7 @@ Literal Circuit::Of(const Criterion& criterion)
         m_stretches.push_back(border + 1 < m_borders.Size() ? And(start, Not(AtOrPast(line, m_borders[border + 1])))
                                                             : start);
     }
-    const Literal literal = Or(m_stretches);
-    m_criteria.Insert(criterion, literal);
+    literal = Or(m_stretches);
     return literal;
 }
 
