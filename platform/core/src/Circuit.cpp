@@ -207,8 +207,8 @@ Literal Circuit::AtOrPast(std::uint32_t line, PlaceView place)
         return kTrue;
     }
     auto& inputs = m_lines[line];
-    const auto after = inputs.lower_bound(place);
-    if (after != inputs.end() && std::ranges::equal(after->first, place)) {
+    const auto after = inputs.lower_bound(Key(place));
+    if (after != inputs.end() && std::ranges::equal(after->first.place, place)) {
         return 2 * after->second;
     }
     // A sample whose value lies between the neighbours lies before or past the new place at random.
@@ -223,9 +223,9 @@ Literal Circuit::AtOrPast(std::uint32_t line, PlaceView place)
     m_gates.push_back({.first = 0, .count = 0, .line = line, .samples = samples});
     auto* const levels = static_cast<std::int64_t*>(m_memory.allocate(place.size_bytes(), alignof(std::int64_t)));
     std::copy(place.begin(), place.end(), levels);
-    const auto at = inputs.emplace_hint(after, PlaceView(levels, place.size()), gate);
+    const auto at = inputs.emplace_hint(after, Key(PlaceView(levels, place.size())), gate);
     m_placeOf.resize(m_gates.size());
-    m_placeOf[gate] = at->first;
+    m_placeOf[gate] = at->first.place;
     if (line < m_isLineEncoded.size() && m_isLineEncoded[line]) {
         m_isEncoded.resize(m_gates.size());
         m_isEncoded[gate] = true;
