@@ -71,6 +71,9 @@ public:
 
     static Formula Constant(bool value);
 
+    /// Removes every node, and keeps the storage for the next ones.
+    void Clear();
+
     Id AddConstant(bool value) { return Add(value ? Op::True : Op::False, {}); }
     Id AddNot(Id operand) { return Add(Op::Not, {&operand, 1}); }
     /// An And or an Or of one operand is that operand, and of none a constant. The operands must not be a span that
@@ -111,6 +114,8 @@ private:
 
     enum class Fate : std::uint8_t { Dropped, Merged, Kept };
     std::vector<Fate> FatesUnder(Id root) const;
+    /// Whether SetRoot would keep every node as it is; false where that takes more than a look.
+    bool IsKeptWhole(Id root) const;
 
     std::vector<Node> m_nodes;
     std::vector<Id> m_operands;

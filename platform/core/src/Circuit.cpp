@@ -207,8 +207,8 @@ Literal Circuit::AtOrPast(std::uint32_t line, PlaceView place)
         return kTrue;
     }
     auto& inputs = m_lines[line];
-    const auto after = inputs.lower_bound(place);
-    if (after != inputs.end() && std::ranges::equal(after->first, place)) {
+    const auto after = inputs.lower_bound(Key(place));
+    if (after != inputs.end() && std::ranges::equal(after->first.place, place)) {
         return 2 * after->second;
     }
     // A sample whose value lies between the neighbours lies before or past the new place at random.
@@ -223,9 +223,9 @@ Literal Circuit::AtOrPast(std::uint32_t line, PlaceView place)
     m_gates.push_back({.first = 0, .count = 0, .line = line, .samples = samples});
     auto* const levels = static_cast<std::int64_t*>(m_memory.allocate(place.size_bytes(), alignof(std::int64_t)));
     std::copy(place.begin(), place.end(), levels);
-    const auto at = inputs.emplace_hint(after, PlaceView(levels, place.size()), gate);
+    const auto at = inputs.emplace_hint(after, Key(PlaceView(levels, place.size())), gate);
     m_placeOf.resize(m_gates.size());
-    m_placeOf[gate] = at->first;
+    m_placeOf[gate] = at->first.place;
     if (line < m_isLineEncoded.size() && m_isLineEncoded[line]) {
         m_isEncoded.resize(m_gates.size());
         m_isEncoded[gate] = true;
@@ -307,8 +307,11 @@ std::uint32_t& Circuit::AndSlotOf(std::span<const Literal> operands)
 
 Literal Circuit::Of(const Criterion& criterion)
 {
-    if (const Literal* known = m_criteria.Find(criterion)) {
-        return *known;
+    // Nothing below adds criteria, so that the slot stays where it is.
+    const std::size_t known = m_criteria.Size();
+    Literal& literal = m_criteria[criterion];
+    if (m_criteria.Size() == known) {
+        return literal;
     }
     const std::uint32_t line = m_variables.NumberOf(Variable(criterion));
     while (m_lines.size() <= line) {
@@ -321,8 +324,7 @@ Literal Circuit::Of(const Criterion& criterion)
         m_stretches.push_back(border + 1 < m_borders.Size() ? And(start, Not(AtOrPast(line, m_borders[border + 1])))
                                                             : start);
     }
-    const Literal literal = Or(m_stretches);
-    m_criteria.Insert(criterion, literal);
+    literal = Or(m_stretches);
     return literal;
 }
 

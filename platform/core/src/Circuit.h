@@ -154,6 +154,22 @@ private:
         }
     };
 
+    /// A place that is not the line's start, with its first level at hand, so that a search of a line mostly reads only
+    /// the line's nodes.
+    struct Key {
+        explicit Key(PlaceView levels) : first(levels.front()), place(levels) {}
+
+        std::int64_t first;
+        PlaceView place;
+    };
+    struct ByKey {
+        bool operator()(const Key& left, const Key& right) const
+        {
+            return left.first != right.first ? left.first < right.first
+                                             : ByPlace()(left.place.subspan(1), right.place.subspan(1));
+        }
+    };
+
     /// Places end to end, so that a list of them allocates nothing once its storage has grown.
     class Places {
     public:
@@ -216,7 +232,7 @@ private:
     std::size_t m_andCount = 0;
     Numbering<Variable, Variable::Hash> m_variables;
     /// Of each variable, its inputs by their places.
-    std::vector<std::pmr::map<PlaceView, std::uint32_t, ByPlace>> m_lines;
+    std::vector<std::pmr::map<Key, std::uint32_t, ByKey>> m_lines;
     /// Of each input, its place.
     std::vector<PlaceView> m_placeOf;
     HashMap<Criterion, Literal> m_criteria;

@@ -1,6 +1,8 @@
 #include "core/src/Codec.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace platform {
 namespace {
@@ -180,10 +182,23 @@ Criterion Decoder::ReadCriterion()
 Formula Decoder::ReadFormula(const std::function<Criterion()>& readCriterion)
 {
     Formula formula;
-    std::vector<Formula::Id> operands;
+    ReadFormula(formula, readCriterion);
+    return formula;
+}
+
+void Decoder::ReadFormula(Formula& formula, const std::function<Criterion()>& readCriterion)
+{
+    formula.Clear();
+    // Most nodes have few operands.
+    std::array<Formula::Id, 8> few{};
+    std::vector<Formula::Id> many;
     for (const std::size_t size = Count(); IsSound() && formula.Size() < size;) {
         const Op op = EnumUpTo(Op::Leaf);
-        operands.resize(Count());
+        const std::size_t count = Count();
+        if (count > few.size()) {
+            many.resize(count);
+        }
+        const std::span<Formula::Id> operands = count > few.size() ? std::span(many) : std::span(few).first(count);
         for (Formula::Id& operand : operands) {
             operand = static_cast<Formula::Id>(Number(UINT32_MAX));
             Require(operand < formula.Size());
@@ -195,10 +210,11 @@ Formula Decoder::ReadFormula(const std::function<Criterion()>& readCriterion)
         }
     }
     if (!Require(IsSound() && formula.Size() > 0)) {
-        return Formula::Constant(false);
+        formula.Clear();
+        formula.AddConstant(false);
+        return;
     }
     formula.SetRoot(formula.Root());
-    return formula;
 }
 
 std::string EncodeEffectivity(const Formula& formula)
@@ -211,11 +227,12 @@ std::string EncodeEffectivity(const Formula& formula)
 HRESULT DecodeEffectivity(std::string_view bytes, Formula& formula)
 {
     if (bytes.empty()) {
-        formula = Formula::Constant(true);
+        formula.Clear();
+        formula.AddConstant(true);
         return S_OK;
     }
     Decoder decoder(bytes, FormTag::Effectivity);
-    formula = decoder.ReadFormula([&] { return decoder.ReadCriterion(); });
+    decoder.ReadFormula(formula, [&] { return decoder.ReadCriterion(); });
     return decoder.Finish();
 }
 

@@ -64,6 +64,8 @@ public:
     PLMCfgInTreeEvalIndex Index(bool isTree);
     Criterion ReadCriterion();
     Formula ReadFormula(const std::function<Criterion()>& readCriterion);
+    /// ReadFormula into a formula that it empties first, reusing its storage.
+    void ReadFormula(Formula& formula, const std::function<Criterion()>& readCriterion);
 
     /// A fault unless the condition holds; gives the condition.
     bool Require(bool condition);

@@ -3,6 +3,7 @@
 #include "core/src/Hashing.h"
 
 #include <algorithm>
+#include <array>
 
 namespace platform {
 
@@ -11,6 +12,13 @@ Formula Formula::Constant(bool value)
     Formula formula;
     formula.AddConstant(value);
     return formula;
+}
+
+void Formula::Clear()
+{
+    m_nodes.clear();
+    m_operands.clear();
+    m_criteria.clear();
 }
 
 Formula::Id Formula::Add(Op op, Ids operands)
@@ -60,8 +68,37 @@ std::vector<Formula::Fate> Formula::FatesUnder(Id root) const
     return fates;
 }
 
+bool Formula::IsKeptWhole(Id root) const
+{
+    // Every node but the root has a user, which comes after it, so that the root reaches them all; and no junction has
+    // a like junction among its operands, so that nothing merges.
+    constexpr std::size_t kMostNodes = 256;
+    if (root != Root() || Size() > kMostNodes) {
+        return false;
+    }
+    std::array<std::uint64_t, kMostNodes / 64> used{};
+    for (Id node = 0; node <= root; ++node) {
+        const bool isJunction = OpOf(node) == Op::And || OpOf(node) == Op::Or;
+        for (const Id operand : OperandsOf(node)) {
+            if (isJunction && OpOf(operand) == OpOf(node)) {
+                return false;
+            }
+            used[operand / 64] |= std::uint64_t{1} << (operand % 64);
+        }
+    }
+    for (Id node = 0; node < root; ++node) {
+        if ((used[node / 64] >> (node % 64) & 1U) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Formula::SetRoot(Id root)
 {
+    if (IsKeptWhole(root)) {
+        return;
+    }
     const std::vector<Fate> fates = FatesUnder(root);
     if (std::all_of(fates.begin(), fates.end(), [](Fate fate) { return fate == Fate::Kept; })) {
         return;
