@@ -667,24 +667,6 @@ bool Circuit::CanAllHold(std::span<const std::pair<const Criterion*, bool>> lite
                        [](const auto& entry) { return FirstValue(entry.value).has_value(); });
 }
 
-std::optional<Circuit::Configuration> Circuit::Where(std::span<const std::pair<const Criterion*, bool>> literals,
-                                                     bool isPastAll)
-{
-    HashMap<std::uint32_t, std::vector<std::pair<const Criterion*, bool>>> byLine;
-    for (const auto& literal : literals) {
-        byLine[m_variables.NumberOf(Variable(*literal.first))].push_back(literal);
-    }
-    Configuration configuration{.values = {}, .isPastAll = isPastAll};
-    for (const auto& [line, members] : byLine) {
-        std::optional<Place> value = FirstValue(members);
-        if (!value) {
-            return std::nullopt;
-        }
-        configuration.values.Insert(line, std::move(*value));
-    }
-    return configuration;
-}
-
 /// Gives the solver the clauses of the gates below the literal that it lacks.
 void Circuit::Encode(Literal literal)
 {

@@ -130,17 +130,10 @@ public:
     /// The places, in ascending order, at which the criterion begins and ceases to hold, by turns.
     static std::vector<Place> BordersOf(const Criterion& criterion);
 
-    /// A configuration given by a value of some lines; each other line is at its start, or past all its places.
-    struct Configuration {
-        HashMap<std::uint32_t, Place> values;
-        bool isPastAll = false;
-    };
     /// The number of the criterion's line.
     std::uint32_t LineOf(const Criterion& criterion) { return m_variables.NumberOf(Variable(criterion)); }
     /// The first value of a line at which the criteria of the line, each true or negated, all hold.
     static std::optional<Place> FirstValue(std::span<const std::pair<const Criterion*, bool>> literals);
-    /// A configuration in which the criteria, each true or negated, all hold, if there is one.
-    std::optional<Configuration> Where(std::span<const std::pair<const Criterion*, bool>> literals, bool isPastAll);
 
 private:
     using PlaceView = std::span<const std::int64_t>;
