@@ -1,6 +1,8 @@
 # A thin face on the CMake presets. Each target first installs the Debian packages that it lacks.
 
 JOBS ?= $(shell nproc)
+# Three repetitions of each case: the limits read the fastest, the goals and the feature model all of them.
+BENCH_FLAGS ?= --benchmark_repetitions=3
 
 PACKAGES := g++ cmake ninja-build libpugixml-dev libcadical-dev
 PACKAGES_release :=
