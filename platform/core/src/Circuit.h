@@ -12,6 +12,9 @@
 #include <optional>
 #include <span>
 
+// What this header declares serves the library alone, and stays out of its exports.
+#pragma GCC visibility push(hidden)
+
 namespace CaDiCaL {
 class Solver;
 }
@@ -275,3 +278,5 @@ HRESULT Decided(const char* message, Work&& work, int line = __builtin_LINE(), c
 }
 
 } // namespace platform
+
+#pragma GCC visibility pop

@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 
+// What this header declares serves the library alone, and stays out of its exports.
+#pragma GCC visibility push(hidden)
+
 // What all compiled forms share. docs/formats.md describes them.
 
 namespace platform {
@@ -83,3 +86,5 @@ std::string EncodeEffectivity(const Formula& formula);
 HRESULT DecodeEffectivity(std::string_view bytes, Formula& formula);
 
 } // namespace platform
+
+#pragma GCC visibility pop

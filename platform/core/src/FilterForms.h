@@ -4,6 +4,9 @@
 
 #include <string>
 
+// What this header declares serves the library alone, and stays out of its exports.
+#pragma GCC visibility push(hidden)
+
 namespace platform {
 
 /// Where the criterion is selected in the parent, the selection is made in the child model.
@@ -25,3 +28,5 @@ std::string EncodeComposition(const std::vector<CompositionRule>& rules);
 HRESULT DecodeComposition(std::string_view bytes, std::vector<CompositionRule>& rules);
 
 } // namespace platform
+
+#pragma GCC visibility pop

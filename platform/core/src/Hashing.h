@@ -5,6 +5,9 @@
 #include <bit>
 #include <cstdint>
 
+// What this header declares serves the library alone, and stays out of its exports.
+#pragma GCC visibility push(hidden)
+
 namespace platform {
 
 constexpr std::size_t MixHash(std::size_t seed, std::size_t value)
@@ -46,3 +49,5 @@ private:
 };
 
 } // namespace platform
+
+#pragma GCC visibility pop

@@ -3,6 +3,9 @@
 #include <utility>
 #include <vector>
 
+// What this header declares serves the library alone, and stays out of its exports.
+#pragma GCC visibility push(hidden)
+
 namespace platform {
 
 /// Combines neighbours, round after round, until one is left; there must be one at least. Where a combination is as
@@ -19,3 +22,5 @@ T ReduceInPairs(std::vector<T> items, Combine combine)
 }
 
 } // namespace platform
+
+#pragma GCC visibility pop

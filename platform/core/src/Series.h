@@ -2,6 +2,9 @@
 
 #include "core/Formula.h"
 
+// What this header declares serves the library alone, and stays out of its exports.
+#pragma GCC visibility push(hidden)
+
 namespace platform {
 
 /// Empty for a text that is no index.
@@ -27,3 +30,5 @@ constexpr Criterion::Kind CriterionKindOf(PLMCfgEeSerialVar::SerialExternalType 
 }
 
 } // namespace platform
+
+#pragma GCC visibility pop

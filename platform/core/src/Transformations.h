@@ -2,6 +2,9 @@
 
 #include "core/Expression.h"
 
+// What this header declares serves the library alone, and stays out of its exports.
+#pragma GCC visibility push(hidden)
+
 // What the operations of PLMCfgEeExpression do, on a formula. One that fails leaves the formula as it was.
 
 namespace platform {
@@ -13,3 +16,5 @@ HRESULT Develop(Formula& formula);
 void Simplify(Formula& formula);
 
 } // namespace platform
+
+#pragma GCC visibility pop

@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+// What this header declares serves the library alone, and stays out of its exports.
+#pragma GCC visibility push(hidden)
+
 namespace platform::xml {
 
 // The words that the XML of expressions and of filters share, each table in the order of its enumeration.
@@ -18,3 +21,5 @@ inline constexpr const char* kDateFormat = "%Y-%m-%dT%H:%M:%SZ";
 std::string Legible(std::string_view text);
 
 } // namespace platform::xml
+
+#pragma GCC visibility pop
