@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <bit>
-#include <cadical.hpp>
 #include <cstring>
+
+// The solver's own classes, whose type information this file emits, stay out of the exports too.
+#pragma GCC visibility push(hidden)
+#include <cadical.hpp>
+#pragma GCC visibility pop
 
 namespace platform {
 namespace {
@@ -38,6 +42,18 @@ int SolverLiteral(Literal literal)
 constexpr std::int64_t kOwnValues = -1;
 
 } // namespace
+
+class ConflictCounter final : public CaDiCaL::Learner {
+public:
+    bool learning(int /*size*/) override
+    {
+        ++count;
+        return false;
+    }
+    void learn(int /*literal*/) override {}
+
+    std::int64_t count = 0;
+};
 
 Variable::Variable(const Criterion& criterion)
     : kind(criterion.kind), isTree(criterion.isTree),
@@ -577,8 +593,20 @@ std::vector<bool> Circuit::Needed(std::span<const Literal> literals)
 
 bool Circuit::Solve()
 {
-    m_solver->limit("conflicts", kMostConflicts);
+    if (m_workLeft <= 0) {
+        throw Undecided();
+    }
+    const auto limit = static_cast<int>(std::min<std::int64_t>(kMostConflicts, m_workLeft));
+    m_solver->limit("conflicts", limit);
+    m_conflicts->count = 0;
     const int result = m_solver->solve();
+    if (m_workLeft != INT64_MAX) {
+        // A question that the solver answers without a conflict still costs something.
+        m_workLeft -= std::max<std::int64_t>(m_conflicts->count, 1);
+        if (result == kUndecided && limit < kMostConflicts) {
+            m_workLeft = 0;
+        }
+    }
     if (result == kUndecided) {
         throw Undecided();
     }
@@ -597,6 +625,10 @@ void Circuit::Prepare(Literal literal)
 {
     if (!m_solver) {
         m_solver = std::make_unique<CaDiCaL::Solver>();
+        if (!m_conflicts) {
+            m_conflicts = std::make_unique<ConflictCounter>();
+        }
+        m_solver->connect_learner(m_conflicts.get());
         m_solver->add(SolverLiteral(kTrue));
         m_solver->add(0);
     }

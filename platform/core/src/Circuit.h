@@ -21,6 +21,8 @@ class Solver;
 
 namespace platform {
 
+class ConflictCounter;
+
 /// What a criterion is about. Criteria of different variables are independent of each other.
 struct Variable {
     explicit Variable(const Criterion& criterion);
@@ -54,8 +56,9 @@ struct Variable {
 /// solver is asked: two gates that differ in a sample are not equal. A question whose inputs tell few configurations
 /// apart is decided by trying each of them. The graph only grows; one circuit serves one thread.
 ///
-/// The solver may meet as many conflicts as kMostConflicts in answering one question; a question that it leaves
-/// undecided then throws Undecided. Each public operation of the core that asks a circuit catches it (see Decided).
+/// The solver may meet as many conflicts as kMostConflicts in answering one question, and all the questions together as
+/// many as LimitWork allows; a question that it leaves undecided then throws Undecided. Each public operation of the
+/// core that asks a circuit catches it (see Decided).
 class Circuit {
 public:
     /// Thrown where the solver meets its limit. It never leaves the core.
@@ -105,6 +108,13 @@ public:
 
     /// Lets the solver go, so that the next questions take a solver that knows only what they need.
     void Forget();
+
+    /// The conflicts that the solver may still meet in all the questions to come, together; unbounded until this is
+    /// called. A question that needs more throws Undecided, and so does every later one.
+    void LimitWork(std::int64_t conflicts) { m_workLeft = conflicts; }
+    /// Whether a question was left undecided because the work that LimitWork allowed ran out, rather than by the limit
+    /// of one question.
+    bool IsWorkSpent() const { return m_workLeft <= 0; }
 
     /// For literals that cannot all hold: of each, whether the solver's proof of that uses it. Those it uses cannot
     /// all hold either.
@@ -234,7 +244,10 @@ private:
     HashMap<Criterion, Literal> m_criteria;
     std::uint64_t m_random = 0x9E3779B97F4A7C15ULL;
 
+    /// Counts the solver's conflicts by the clauses that it learns, one for each; it outlives the solver.
+    std::unique_ptr<ConflictCounter> m_conflicts;
     std::unique_ptr<CaDiCaL::Solver> m_solver;
+    std::int64_t m_workLeft = INT64_MAX;
     std::vector<bool> m_isEncoded;
     std::vector<bool> m_isLineEncoded;
 
