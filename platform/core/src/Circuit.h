@@ -81,6 +81,9 @@ public:
     Circuit(const Circuit&) = delete;
     Circuit& operator=(const Circuit&) = delete;
 
+    /// The number of gates.
+    std::size_t Size() const { return m_gates.size(); }
+
     Literal Of(const Criterion& criterion);
     Literal Of(const PLMCfgEeDnf::Term& term);
     Literal Of(const Formula& formula);

@@ -5,6 +5,8 @@
 #include "core/src/Transformations.h"
 #include "system/src/Checkpoint.h"
 
+#include <memory>
+
 using platform::Circuit;
 using platform::Formula;
 
@@ -32,11 +34,41 @@ constexpr Test kIncluding = {
     [](Circuit& circuit, Literal reference, Literal other) { return circuit.Implies(other, reference); },
     "ERROR: IsIncluding is left undecided: the solver met its limit."};
 
+/// The gates that the others may add to the circuit of the reference, beyond as many as the reference has, before it
+/// is made anew.
+constexpr std::size_t kRoomForOthers = 256;
+
 HRESULT ReadInView(const ZAVBinary& form, PLMCfgExpressionView view, Formula& formula)
 {
     const HRESULT status = platform::DecodeEffectivity(form.Bytes(), formula);
     return FAILED(status) ? status : platform::ApplyView(formula, view);
 }
+
+/// Compares the reference with one other form after another in a circuit, which is made anew once the others have
+/// grown it past the reference, so that each of a long list of others costs the same.
+class Comparer {
+public:
+    explicit Comparer(const Formula& reference) : m_reference(reference) {}
+
+    /// Throws Circuit::Undecided where the solver meets its limit.
+    bool Holds(const Test& test, const Formula& other)
+    {
+        if (!m_circuit || m_circuit->Size() > 2 * m_referenceSize + kRoomForOthers) {
+            m_circuit = std::make_unique<Circuit>();
+            m_literal = m_circuit->Of(m_reference);
+            m_referenceSize = m_circuit->Size();
+        }
+        // The solver of one comparison would slow the next down with what it knows.
+        m_circuit->Forget();
+        return test.holds(*m_circuit, m_literal, m_circuit->Of(other));
+    }
+
+private:
+    const Formula& m_reference;
+    std::unique_ptr<Circuit> m_circuit;
+    Literal m_literal = Circuit::kTrue;
+    std::size_t m_referenceSize = 0;
+};
 
 HRESULT Compare(const Test& test, const ZAVBinary& reference, const ZAVListValZAVBinary& others,
                 PLMCfgExpressionView referenceView, PLMCfgExpressionView othersView, ZAVListValZAVBoolean& results)
@@ -45,24 +77,20 @@ HRESULT Compare(const Test& test, const ZAVBinary& reference, const ZAVListValZA
     if (const auto fault = platform::Checkpoint(test.name)) {
         return *fault;
     }
-    Formula formula;
-    if (const HRESULT status = ReadInView(reference, referenceView, formula); FAILED(status)) {
+    Formula referenceFormula;
+    if (const HRESULT status = ReadInView(reference, referenceView, referenceFormula); FAILED(status)) {
         return status;
     }
-    Circuit circuit;
-    const Literal referenceLiteral = circuit.Of(formula);
-
+    Comparer comparer(referenceFormula);
+    Formula formula;
     ZAVListValZAVBoolean answers;
     for (const ZAVBinary& other : others) {
         if (const HRESULT status = ReadInView(other, othersView, formula); FAILED(status)) {
             return status;
         }
-        // The solver of one comparison would slow the next down with what it knows.
-        circuit.Forget();
-        const Literal otherLiteral = circuit.Of(formula);
         bool holds = false;
         const HRESULT decided = platform::Decided(test.undecided, [&] {
-            holds = test.holds(circuit, referenceLiteral, otherLiteral);
+            holds = comparer.Holds(test, formula);
             return S_OK;
         });
         if (FAILED(decided)) {
