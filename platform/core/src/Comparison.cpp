@@ -2,12 +2,15 @@
 
 #include "core/src/Circuit.h"
 #include "core/src/Codec.h"
+#include "core/src/Covers.h"
 #include "core/src/Transformations.h"
 #include "system/src/Checkpoint.h"
 
+#include <algorithm>
 #include <memory>
 
 using platform::Circuit;
+using platform::Covers;
 using platform::Formula;
 
 namespace {
@@ -17,23 +20,36 @@ using Literal = Circuit::Literal;
 struct Test {
     const char* name;
     bool (*holds)(Circuit& circuit, Literal reference, Literal other);
+    /// The same question, of the covers of the reference and of the other.
+    std::optional<bool> (*coversHold)(Covers& covers);
     const char* undecided;
 };
 
 constexpr Test kEqual = {
     "ZAVCfgExpressionComparisonServices::IsEqual",
     [](Circuit& circuit, Literal reference, Literal other) { return circuit.AreEqual(reference, other); },
+    [](Covers& covers) {
+        const std::optional<bool> within = covers.Implies(false, false);
+        return within == true ? covers.Implies(true, true) : within;
+    },
     "ERROR: IsEqual is left undecided: the solver met its limit."};
 constexpr Test kIntersect = {"ZAVCfgExpressionComparisonServices::IsIntersect",
                              [](Circuit& circuit, Literal reference, Literal other) {
                                  return circuit.CanHold(std::array{reference, other});
                              },
+                             [](Covers& covers) {
+                                 const std::optional<bool> apart = covers.Implies(false, true);
+                                 return apart ? std::optional(!*apart) : std::nullopt;
+                             },
                              "ERROR: IsIntersect is left undecided: the solver met its limit."};
 constexpr Test kIncluding = {
     "ZAVCfgExpressionComparisonServices::IsIncluding",
     [](Circuit& circuit, Literal reference, Literal other) { return circuit.Implies(other, reference); },
+    [](Covers& covers) { return covers.Implies(true, true); },
     "ERROR: IsIncluding is left undecided: the solver met its limit."};
 
+/// Forms that weigh less than this together the circuit compares sooner than their covers, mostly by its samples.
+constexpr std::size_t kLeastWeightForCovers = 256;
 /// The gates that the others may add to the circuit of the reference, beyond as many as the reference has, before it
 /// is made anew.
 constexpr std::size_t kRoomForOthers = 256;
@@ -44,8 +60,24 @@ HRESULT ReadInView(const ZAVBinary& form, PLMCfgExpressionView view, Formula& fo
     return FAILED(status) ? status : platform::ApplyView(formula, view);
 }
 
-/// Compares the reference with one other form after another in a circuit, which is made anew once the others have
-/// grown it past the reference, so that each of a long list of others costs the same.
+/// Whether the two are the same nodes over the same criteria.
+bool AreSame(const Formula& left, const Formula& right)
+{
+    if (left.Size() != right.Size() || left.Weight() != right.Weight()) {
+        return false;
+    }
+    for (Formula::Id node = 0; node < left.Size(); ++node) {
+        if (left.OpOf(node) != right.OpOf(node) || !std::ranges::equal(left.OperandsOf(node), right.OperandsOf(node)) ||
+            (left.OpOf(node) == Formula::Op::Leaf && left.CriterionOf(node) != right.CriterionOf(node))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Compares the reference with one other form after another: by their covers where both are large normal forms,
+/// and otherwise, or where the covers would take too long, in a circuit. The circuit is made anew once the others
+/// have grown it well past the reference, so that each of a long list of others costs the same.
 class Comparer {
 public:
     explicit Comparer(const Formula& reference) : m_reference(reference) {}
@@ -53,6 +85,13 @@ public:
     /// Throws Circuit::Undecided where the solver meets its limit.
     bool Holds(const Test& test, const Formula& other)
     {
+        if (m_reference.Weight() + other.Weight() >= kLeastWeightForCovers && !AreSame(m_reference, other)) {
+            if (std::optional<Covers> covers = Covers::Of(m_reference, other)) {
+                if (const std::optional<bool> holds = test.coversHold(*covers)) {
+                    return *holds;
+                }
+            }
+        }
         if (!m_circuit || m_circuit->Size() > 2 * m_referenceSize + kRoomForOthers) {
             m_circuit = std::make_unique<Circuit>();
             m_literal = m_circuit->Of(m_reference);
