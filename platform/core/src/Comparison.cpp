@@ -176,7 +176,9 @@ HRESULT ZAVCfgEffectivityExpressionHandler::SetExpression(const ZAVBinary& form)
                                    [&] { return platform::Develop(formula); });
     }
     if (SUCCEEDED(status)) {
-        m_internal.emplace(ZAVBinary(platform::EncodeEffectivity(formula)));
+        ZAVBinary dnf(platform::EncodeEffectivity(formula));
+        ZAVBinary compared = dnf.Bytes().size() <= form.Bytes().size() ? dnf : form;
+        m_internal.emplace(std::move(dnf), std::move(compared));
     }
     return status;
 }
