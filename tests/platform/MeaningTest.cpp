@@ -819,6 +819,60 @@ TEST_F(Comparisons, ADevelopedAndMeansTheAndAsWritten)
     }
 }
 
+TEST_F(Comparisons, WhatTheCoversOfNormalFormsLeaveTheSolverAnswersOrRefuses)
+{
+    // One pigeon more than holes, each pigeon in a hole and no two in one: a conjunctive form that holds nowhere, which
+    // neither its cover nor the solver within its limit shows. What it is compared with decides what is asked.
+    constexpr int kHoles = 8;
+    std::vector<Expression> in;
+    for (int option = 0; option < (kHoles + 1) * kHoles; ++option) {
+        in.push_back(MultipleOption(extras, NewId()));
+    }
+    const auto at = [](int pigeon, int hole) { return static_cast<std::size_t>(pigeon * kHoles + hole); };
+    Expression pigeons = True();
+    for (int pigeon = 0; pigeon <= kHoles; ++pigeon) {
+        Expression somewhere = in[at(pigeon, 0)];
+        for (int hole = 1; hole < kHoles; ++hole) {
+            somewhere = std::move(somewhere) || in[at(pigeon, hole)];
+        }
+        pigeons = pigeon == 0 ? std::move(somewhere) : std::move(pigeons) && somewhere;
+    }
+    for (int hole = 0; hole < kHoles; ++hole) {
+        for (int first = 0; first <= kHoles; ++first) {
+            for (int second = first + 1; second <= kHoles; ++second) {
+                pigeons = std::move(pigeons) && (!in[at(first, hole)] || !in[at(second, hole)]);
+            }
+        }
+    }
+    const ZAVBinary form = CompileEffectivity(pigeons);
+    const ZAVBinary narrower = CompileEffectivity(pigeons && (in[0] || !in[1]));
+    const struct {
+        const char* name;
+        decltype(&Comparison::IsEqual) compare;
+        ZAVListValZAVBinary others;
+        HRESULT status;
+        ZAVListValZAVBoolean answers;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"intersects true",
+         &Comparison::IsIntersect,
+         {{}},
+         E_FAIL,
+         {},
+         {"ERROR: IsIntersect is left undecided: the solver met its limit."}},
+        {"equals true, which holds where it does not", &Comparison::IsEqual, {{}}, S_OK, {0}, {}},
+        {"holds where a clause more does", &Comparison::IsIncluding, {narrower, form}, S_OK, {1, 1}, {}},
+        {"meets its negation", &Comparison::IsIntersect, {CompileEffectivity(!pigeons)}, S_OK, {0}, {}},
+    };
+    for (const auto& [name, compare, others, status, answers, errors] : cases) {
+        const TraceCapture trace;
+        ZAVListValZAVBoolean results = {0};
+        EXPECT_EQ(compare(form, others, View::Source, View::Source, results), status) << name;
+        EXPECT_EQ(results, answers) << name;
+        EXPECT_EQ(trace.Errors(), errors) << name;
+    }
+}
+
 TEST_F(Comparisons, NoneIsTooIntricateToDecide)
 {
     // Orders of variables that make a decision diagram grow as 2^n: each first option is met before all the second.
