@@ -1,13 +1,18 @@
 #include "Bench.h"
 
 #include "ZAVCfgFilterableAccess.h"
+#include "core/Comparison.h"
+#include "core/Expression.h"
+#include "core/host/Authoring.h"
 #include "sample/Effectivities.h"
 
 #include <algorithm>
+#include <array>
 
 using namespace sample;
 using platform::authoring::Option;
 using platform::authoring::Units;
+using Services = ZAVCfgExpressionComparisonServices;
 
 namespace {
 
@@ -67,5 +72,61 @@ void CompareEffectivity(benchmark::State& state)
     ReportPerItem(state, count);
 }
 BENCHMARK(CompareEffectivity)->Apply(BothSizes);
+
+/// An And of n clauses of two new options each, as written and developed to its 2^n terms.
+struct DevelopedClauses {
+    explicit DevelopedClauses(int clauses)
+    {
+        using platform::Formula;
+        const ZAVPLMID feature = NewId();
+        Formula formula;
+        std::vector<Formula::Id> ands;
+        for (int clause = 0; clause < clauses; ++clause) {
+            std::array<Formula::Id, 2> either{};
+            for (Formula::Id& option : either) {
+                option = formula.Import(platform::authoring::MultipleOption(feature, NewId()).formula);
+            }
+            ands.push_back(formula.Add(Formula::Op::Or, either));
+        }
+        formula.Add(Formula::Op::And, ands);
+        PLMCfgEeEffectivityExpression expression(formula);
+        Expect(expression.develop() == S_OK, "develop succeeds");
+        const Formula& terms = expression.getGlobalCriteria();
+        Expect(terms.OperandsOf(terms.Root()).size() == std::size_t{1} << clauses, "a term for each choice");
+        written = platform::authoring::CompileEffectivity({formula});
+        developed = platform::authoring::CompileEffectivity({terms});
+    }
+
+    ZAVBinary written;
+    ZAVBinary developed;
+};
+
+/// The developed And compared with the And as written, which means the same, once: the time of the call is a counter.
+void CompareDevelopedClauses(benchmark::State& state, decltype(&Services::IsEqual) compare)
+{
+    const DevelopedClauses clauses(SizeOf(state));
+    for (auto _ : state) {
+        ZAVListValZAVBoolean results;
+        HRESULT status = S_OK;
+        const double microseconds = MicrosecondsOf([&] {
+            status = compare(clauses.developed, {clauses.written}, PLMCfgExpressionView::Source,
+                             PLMCfgExpressionView::Source, results);
+        });
+        const bool isRefused = IsRefused(status, "the comparison answers or refuses");
+        Expect(isRefused || (results.Size() == 1 && results[1] != 0), "the developed And means the And");
+        state.counters["call_us"] = microseconds;
+        state.counters["refused"] = isRefused ? 1 : 0;
+    }
+}
+BENCHMARK_CAPTURE(CompareDevelopedClauses, IsEqual, &Services::IsEqual)
+    ->Arg(11)
+    ->Arg(13)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CompareDevelopedClauses, IsIncluding, &Services::IsIncluding)
+    ->Arg(11)
+    ->Arg(13)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Bench.h"
 
+#include "ZAVCfgFilterableAccess.h"
 #include "core/Comparison.h"
 #include "core/Expression.h"
 #include "core/host/Authoring.h"
@@ -521,6 +522,82 @@ void FeatureModelDevelopSimplify(benchmark::State& state, Shape shape)
 {
     Develop(state, shape, true);
 }
+
+/// An And of the model's constraints, each as a clause, whose normal form has at least this many terms: a handler holds
+/// that. And an instance for each of as many constraints after them, each with the constraint as its effectivity.
+struct HeldNormalForm {
+    static constexpr std::size_t kFewestTerms = 1000;
+    static constexpr int kInstances = 1000;
+
+    HeldNormalForm()
+    {
+        FeatureModel model;
+        Expression clauses = AsShape(model.ConstraintAt(0), Shape::Cnf);
+        std::size_t next = 1;
+        for (;; ++next) {
+            PLMCfgEeEffectivityExpression developed(clauses.formula);
+            Expect(developed.develop() == S_OK, "develop succeeds");
+            terms = TermsOf(developed.getGlobalCriteria()).value_or(0);
+            if (terms >= kFewestTerms) {
+                break;
+            }
+            clauses = std::move(clauses) && AsShape(model.ConstraintAt(next), Shape::Cnf);
+        }
+        Expect(handler.SetExpression(CompileEffectivity(clauses)) == S_OK, "the handler takes the expression");
+        const ZAVPLMID product = sample::AddReference(repository, "Product");
+        const auto fitted = [&](const ZAVBinary& form, const ZAVUnicodeString& name) {
+            const ZAVPLMID instance = sample::AddInstance(repository, product, ZAVPLMID_Null, name);
+            repository.Set(instance, A_Y_EffectivityCompiledForm, form);
+            return instance;
+        };
+        reference = fitted(CompileEffectivity(clauses), "Reference");
+        for (int instance = 1; instance <= kInstances; ++instance) {
+            const Constraint& constraint = model.ConstraintAt(next + static_cast<std::size_t>(instance));
+            instances.Append(fitted(CompileEffectivity(constraint.formula), Numbered("Part ", instance)));
+        }
+    }
+
+    sample::Repository repository;
+    ZAVCfgEffectivityExpressionHandler handler;
+    ZAVPLMID reference;
+    ZAVListValZAVPLMID instances;
+    std::size_t terms = 0;
+};
+
+/// CompareEffectivity with the handler and with the instance that has the same expression, each timed over all the
+/// instances; they give the same answers.
+void FeatureModelHandler(benchmark::State& state, ZAVCfgFilterableAccess::EffectivityComparisonTest test)
+{
+    static HeldNormalForm held;
+    constexpr auto kView = CfgEffectivityView_Current;
+    for (auto _ : state) {
+        ZAVRawCollint byHandler;
+        ZAVRawCollint byInstance;
+        HRESULT status = S_OK;
+        const double handlerUs = MicrosecondsOf([&] {
+            status = ZAVCfgFilterableAccess::CompareEffectivity(test, held.handler, held.instances, byHandler, kView);
+        });
+        Expect(status == S_OK, "the handler's comparisons answer");
+        const double instanceUs = MicrosecondsOf([&] {
+            status = ZAVCfgFilterableAccess::CompareEffectivity(test, held.reference, held.instances, byInstance, kView,
+                                                                kView);
+        });
+        Expect(status == S_OK && byHandler == byInstance && byHandler.Size() == held.kInstances,
+               "the same answers through the handler as with the instance");
+        state.counters["handler_us"] = handlerUs / held.kInstances;
+        state.counters["instance_us"] = instanceUs / held.kInstances;
+        state.counters["terms"] = static_cast<double>(held.terms);
+    }
+}
+BENCHMARK_CAPTURE(FeatureModelHandler, IsEqual, ZAVCfgFilterableAccess::ComparisonTest_Equal)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FeatureModelHandler, IsIntersect, ZAVCfgFilterableAccess::ComparisonTest_Intersect)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FeatureModelHandler, IsIncluding, ZAVCfgFilterableAccess::ComparisonTest_Including)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // One iteration runs every expression of the shape once, and times each call by itself.
 #define FEATURE_MODEL_CASE(function)                                                                                   \

@@ -30,13 +30,20 @@ public:
 
 class ZAVCfgEffectivityExpressionHandlerInternal {
 public:
-    explicit ZAVCfgEffectivityExpressionHandlerInternal(ZAVBinary dnf) : m_dnf(std::move(dnf)) {}
+    ZAVCfgEffectivityExpressionHandlerInternal(ZAVBinary dnf, ZAVBinary compared)
+        : m_dnf(std::move(dnf)), m_compared(std::move(compared))
+    {}
 
     /// The compiled effectivity form of the expression in disjunctive normal form.
     const ZAVBinary& GetDNFBinary() const { return m_dnf; }
+    /// A compiled effectivity form that means the same, to compare with: the one that the handler was given, or the
+    /// normal form where that is smaller. A normal form can be far larger than what it develops, and a comparison
+    /// costs by the size of its forms.
+    const ZAVBinary& GetComparedBinary() const { return m_compared; }
 
 private:
     ZAVBinary m_dnf;
+    ZAVBinary m_compared;
 };
 
 /// Holds an expression that a caller wants to compare effectivities with; at first none.

@@ -1,6 +1,7 @@
 #include "effectivity/BareProduct.h"
 
 #include "ZAVCfgFilterableAccess.h"
+#include "core/Expression.h"
 
 using namespace sample;
 using platform::authoring::CompileEffectivity;
@@ -42,6 +43,53 @@ TEST_F(CompareEffectivity, AnswersForEachInstanceInOrderInBothForms)
                  {ComparisonTest_Intersect, {1, 1, 1, 0, 1, 1}},
                  {ComparisonTest_Including, {1, 1, 0, 0, 0, 1}}};
 
+    for (const auto& [test, expected] : cases) {
+        EXPECT_EQ(ZAVCfgFilterableAccess::CompareEffectivity(test, handler, instances, results, kCurrent), S_OK);
+        EXPECT_EQ(results, expected) << test;
+        EXPECT_EQ(ZAVCfgFilterableAccess::CompareEffectivity(test, reference, instances, results, kCurrent, kCurrent),
+                  S_OK);
+        EXPECT_EQ(results, expected) << test;
+    }
+}
+
+TEST_F(CompareEffectivity, AHandlerComparesByTheFormItWasGivenAndStillGivesItsNormalForm)
+{
+    // Four clauses of two options each, whose normal form has sixteen terms.
+    const ZAVPLMID state = AddProductState(repository, model, "State", "A", {1, "1"});
+    const ZAVPLMID extras = AddFeature(repository, state, "Extras", Selection::Multiple).id;
+    std::vector<Expression> options;
+    for (int option = 1; option <= 8; ++option) {
+        options.push_back(platform::authoring::MultipleOption(
+            extras, AddOption(repository, extras, "Option " + std::to_string(option), option).id, model));
+    }
+    Expression clauses = options[0] || options[1];
+    for (std::size_t clause = 1; clause < 4; ++clause) {
+        clauses = std::move(clauses) && (options[2 * clause] || options[2 * clause + 1]);
+    }
+    PLMCfgEeEffectivityExpression developed(clauses.formula);
+    ASSERT_EQ(developed.develop(), S_OK);
+    const ZAVBinary normalForm = CompileEffectivity({developed.getGlobalCriteria()});
+
+    ASSERT_EQ(handler.SetExpression(CompileEffectivity(clauses)), S_OK);
+    EXPECT_EQ(handler.getInternal()->GetDNFBinary(), normalForm);
+    EXPECT_EQ(handler.getInternal()->GetComparedBinary(), CompileEffectivity(clauses));
+
+    const auto fitted = [&](const ZAVBinary& form) {
+        const ZAVPLMID instance = AddInstance(repository, product, ZAVPLMID_Null, "Part");
+        repository.Set(instance, A_Y_EffectivityCompiledForm, form);
+        return instance;
+    };
+    const ZAVPLMID reference = fitted(normalForm);
+    const ZAVListValZAVPLMID instances = {
+        fitted(CompileEffectivity(clauses)), reference,
+        fitted(CompileEffectivity(options[0] && options[2] && options[4] && options[6])),
+        fitted(CompileEffectivity(!clauses)), always};
+    const struct {
+        Question test;
+        ZAVRawCollint expected;
+    } cases[] = {{ComparisonTest_Equal, {1, 1, 0, 0, 0}},
+                 {ComparisonTest_Intersect, {1, 1, 1, 0, 1}},
+                 {ComparisonTest_Including, {1, 1, 1, 0, 0}}};
     for (const auto& [test, expected] : cases) {
         EXPECT_EQ(ZAVCfgFilterableAccess::CompareEffectivity(test, handler, instances, results, kCurrent), S_OK);
         EXPECT_EQ(results, expected) << test;

@@ -151,6 +151,35 @@ protected:
         return formula;
     }
 
+    /// A criterion of any kind that the table tells apart, or of the options given, or its negation.
+    Expression Literal(const std::vector<Expression>& options)
+    {
+        Expression leaf = options.empty() || Pick(2) == 0
+                              ? Generate(0)
+                              : options[static_cast<std::size_t>(Pick(static_cast<int>(options.size())))];
+        while (leaf.formula.OpOf(leaf.formula.Root()) != Op::Leaf) {
+            leaf = Generate(0);
+        }
+        return Pick(3) == 0 ? !std::move(leaf) : leaf;
+    }
+
+    /// An Or of terms, or an And of clauses, of one to four literals each.
+    Expression NormalForm(bool isConjunctive, int junctions, const std::vector<Expression>& options = {})
+    {
+        const auto junction = [&](bool isAnd) {
+            Expression joined = Literal(options);
+            for (int more = Pick(4); more > 0; --more) {
+                joined = isAnd ? std::move(joined) && Literal(options) : std::move(joined) || Literal(options);
+            }
+            return joined;
+        };
+        Expression form = junction(!isConjunctive);
+        for (int more = 1; more < junctions; ++more) {
+            form = isConjunctive ? std::move(form) && junction(false) : std::move(form) || junction(true);
+        }
+        return form;
+    }
+
     bool Holds(const Criterion& leaf, const Configuration& configuration) const
     {
         if (leaf.IsOption()) {
@@ -526,6 +555,63 @@ TEST_F(TruthTable, ComparisonsAgreeWithIt)
     ExpectComparisonsAgree(forms, tables);
 }
 
+TEST_F(TruthTable, ComparisonsOfNormalFormsAgreeWithIt)
+{
+    // Forms of both kinds, their negations and what develop makes of them.
+    ZAVListValZAVBinary forms;
+    std::vector<Table> tables;
+    const auto add = [&](const Formula& formula) {
+        forms.Append(CompileEffectivity({formula}));
+        tables.push_back(TableOf(formula));
+    };
+    for (int count = 0; count < 8; ++count) {
+        for (const bool isConjunctive : {false, true}) {
+            const Expression form = NormalForm(isConjunctive, 1 + Pick(6));
+            add(form.formula);
+            add((!form).formula);
+            PLMCfgEeEffectivityExpression developed(form.formula);
+            ASSERT_EQ(developed.develop(), S_OK);
+            add(developed.getGlobalCriteria());
+        }
+    }
+    ExpectComparisonsAgree(forms, tables);
+}
+
+TEST_F(TruthTable, WideNormalFormsCompareAsTheyDoWithinAnyOtherForm)
+{
+    // Forms of tens of terms or clauses over more options than a truth table could take, compared as they are and
+    // within an And with true, which is no normal form and so is compared in the way of any other.
+    std::vector<Expression> options;
+    for (int option = 0; option < 12; ++option) {
+        options.push_back(MultipleOption(extras, NewId()));
+    }
+    ZAVListValZAVBinary forms;
+    ZAVListValZAVBinary wrapped;
+    const auto add = [&](const Expression& form) {
+        forms.Append(CompileEffectivity(form));
+        wrapped.Append(CompileEffectivity(form && True()));
+    };
+    for (int count = 0; count < 6; ++count) {
+        for (const bool isConjunctive : {false, true}) {
+            const Expression form = NormalForm(isConjunctive, 10 + Pick(30), options);
+            add(form);
+            add(!form);
+            PLMCfgEeEffectivityExpression developed(form.formula);
+            ASSERT_EQ(developed.develop(), S_OK);
+            add({developed.getGlobalCriteria()});
+        }
+    }
+    using Service = decltype(&Comparison::IsEqual);
+    for (const Service compare : {&Comparison::IsEqual, &Comparison::IsIntersect, &Comparison::IsIncluding}) {
+        for (int reference = 1; reference <= forms.Size(); ++reference) {
+            ZAVListValZAVBoolean asTheyAre, withinAnother;
+            ASSERT_EQ(compare(forms[reference], forms, View::Source, View::Source, asTheyAre), S_OK);
+            ASSERT_EQ(compare(wrapped[reference], wrapped, View::Source, View::Source, withinAnother), S_OK);
+            ASSERT_EQ(asTheyAre, withinAnother) << reference;
+        }
+    }
+}
+
 /// Ranges of a tree: a trunk 1, 2, 3, two branches from 2 and a branch of the first. The truth tables run over every
 /// value of up to four levels below 4, which holds a value of each kind that the ends of the ranges tell apart: past an
 /// end, on a third branch, on a branch of a later value.
@@ -685,6 +771,106 @@ TEST_F(Comparisons, EachSideIsTakenInItsView)
                                   results),
               S_OK);
     EXPECT_THAT(results, testing::ElementsAre(1));
+}
+
+TEST_F(Comparisons, ADevelopedAndMeansTheAndAsWritten)
+{
+    // Nine clauses of two criteria each, one of them of a single-selection feature and one of units: the normal form
+    // has a term for each of the 512 ways of taking one criterion of each clause.
+    Expression clauses = Red || Units(bike, 1, 4);
+    for (int clause = 1; clause < 9; ++clause) {
+        clauses = std::move(clauses) && (MultipleOption(extras, NewId()) || MultipleOption(extras, NewId()));
+    }
+    PLMCfgEeEffectivityExpression developed(clauses.formula);
+    ASSERT_EQ(developed.develop(), S_OK);
+    const std::vector<Formula> terms = TermFormulasOf(developed.getGlobalCriteria());
+    ASSERT_EQ(terms.size(), 512U);
+    // The same less one term, which no other holds all of.
+    Formula lacking;
+    std::vector<Formula::Id> kept;
+    for (std::size_t term = 1; term < terms.size(); ++term) {
+        kept.push_back(lacking.Import(terms[term]));
+    }
+    lacking.SetRoot(lacking.Add(Op::Or, kept));
+
+    const ZAVBinary written = CompileEffectivity(clauses);
+    const ZAVBinary whole = CompileEffectivity({developed.getGlobalCriteria()});
+    const ZAVBinary less = CompileEffectivity({lacking});
+    const ZAVBinary outside = CompileEffectivity(!clauses);
+    const struct {
+        decltype(&Comparison::IsEqual) compare;
+        ZAVBinary reference;
+        ZAVListValZAVBinary others;
+        ZAVListValZAVBoolean expected;
+    } cases[] = {
+        {&Comparison::IsEqual, whole, {written, less, outside}, {1, 0, 0}},
+        {&Comparison::IsEqual, written, {whole, less}, {1, 0}},
+        {&Comparison::IsIncluding, whole, {written, less, outside}, {1, 1, 0}},
+        {&Comparison::IsIncluding, written, {whole, less}, {1, 1}},
+        {&Comparison::IsIncluding, less, {whole, written}, {0, 0}},
+        {&Comparison::IsIntersect, whole, {written, less, outside}, {1, 1, 0}},
+        {&Comparison::IsIntersect, outside, {less, CompileEffectivity({terms.front()})}, {0, 0}},
+    };
+    for (std::size_t row = 0; row < std::size(cases); ++row) {
+        const auto& [compare, reference, others, expected] = cases[row];
+        ZAVListValZAVBoolean results;
+        ASSERT_EQ(compare(reference, others, View::Source, View::Source, results), S_OK) << row;
+        EXPECT_EQ(results, expected) << row;
+    }
+}
+
+TEST_F(Comparisons, WhatTheCoversOfNormalFormsLeaveTheSolverAnswersOrRefuses)
+{
+    // One pigeon more than holes, each pigeon in a hole and no two in one: a conjunctive form that holds nowhere, which
+    // neither its cover nor the solver within its limit shows. What it is compared with decides what is asked.
+    constexpr int kHoles = 8;
+    std::vector<Expression> in;
+    for (int option = 0; option < (kHoles + 1) * kHoles; ++option) {
+        in.push_back(MultipleOption(extras, NewId()));
+    }
+    const auto at = [](int pigeon, int hole) { return static_cast<std::size_t>(pigeon * kHoles + hole); };
+    Expression pigeons = True();
+    for (int pigeon = 0; pigeon <= kHoles; ++pigeon) {
+        Expression somewhere = in[at(pigeon, 0)];
+        for (int hole = 1; hole < kHoles; ++hole) {
+            somewhere = std::move(somewhere) || in[at(pigeon, hole)];
+        }
+        pigeons = pigeon == 0 ? std::move(somewhere) : std::move(pigeons) && somewhere;
+    }
+    for (int hole = 0; hole < kHoles; ++hole) {
+        for (int first = 0; first <= kHoles; ++first) {
+            for (int second = first + 1; second <= kHoles; ++second) {
+                pigeons = std::move(pigeons) && (!in[at(first, hole)] || !in[at(second, hole)]);
+            }
+        }
+    }
+    const ZAVBinary form = CompileEffectivity(pigeons);
+    const ZAVBinary narrower = CompileEffectivity(pigeons && (in[0] || !in[1]));
+    const struct {
+        const char* name;
+        decltype(&Comparison::IsEqual) compare;
+        ZAVListValZAVBinary others;
+        HRESULT status;
+        ZAVListValZAVBoolean answers;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"intersects true",
+         &Comparison::IsIntersect,
+         {{}},
+         E_FAIL,
+         {},
+         {"ERROR: IsIntersect is left undecided: the solver met its limit."}},
+        {"equals true, which holds where it does not", &Comparison::IsEqual, {{}}, S_OK, {0}, {}},
+        {"holds where a clause more does", &Comparison::IsIncluding, {narrower, form}, S_OK, {1, 1}, {}},
+        {"meets its negation", &Comparison::IsIntersect, {CompileEffectivity(!pigeons)}, S_OK, {0}, {}},
+    };
+    for (const auto& [name, compare, others, status, answers, errors] : cases) {
+        const TraceCapture trace;
+        ZAVListValZAVBoolean results = {0};
+        EXPECT_EQ(compare(form, others, View::Source, View::Source, results), status) << name;
+        EXPECT_EQ(results, answers) << name;
+        EXPECT_EQ(trace.Errors(), errors) << name;
+    }
 }
 
 TEST_F(Comparisons, NoneIsTooIntricateToDecide)

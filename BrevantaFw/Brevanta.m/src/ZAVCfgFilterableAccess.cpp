@@ -440,7 +440,8 @@ HRESULT ZAVCfgFilterableAccess::CompareEffectivity(EffectivityComparisonTest in_
         const ZAVListValZAVBinary forms = CompiledEffectivities(op, in_instances);
         const auto* reference = in_handler.getInternal();
         op.Require(reference, "ERROR : return value of getInternal is null");
-        out_results = Compare(op, in_test, reference->GetDNFBinary(), in_view, forms, in_view);
+        // The form that the handler was given means what its normal form does, and may be far smaller.
+        out_results = Compare(op, in_test, reference->GetComparedBinary(), in_view, forms, in_view);
         return S_OK;
     });
 }

@@ -81,6 +81,9 @@ public:
     Circuit(const Circuit&) = delete;
     Circuit& operator=(const Circuit&) = delete;
 
+    /// The number of gates.
+    std::size_t Size() const { return m_gates.size(); }
+
     Literal Of(const Criterion& criterion);
     Literal Of(const PLMCfgEeDnf::Term& term);
     Literal Of(const Formula& formula);
@@ -148,7 +151,6 @@ public:
     /// The first value of a line at which the criteria of the line, each true or negated, all hold.
     static std::optional<Place> FirstValue(std::span<const std::pair<const Criterion*, bool>> literals);
 
-private:
     using PlaceView = std::span<const std::int64_t>;
 
     /// Lexicographic order.
@@ -157,22 +159,6 @@ private:
         bool operator()(PlaceView left, PlaceView right) const
         {
             return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());
-        }
-    };
-
-    /// A place that is not the line's start, with its first level at hand, so that a search of a line mostly reads only
-    /// the line's nodes.
-    struct Key {
-        explicit Key(PlaceView levels) : first(levels.front()), place(levels) {}
-
-        std::int64_t first;
-        PlaceView place;
-    };
-    struct ByKey {
-        bool operator()(const Key& left, const Key& right) const
-        {
-            return left.first != right.first ? left.first < right.first
-                                             : ByPlace()(left.place.subspan(1), right.place.subspan(1));
         }
     };
 
@@ -196,9 +182,27 @@ private:
         std::vector<std::uint32_t> m_ends;
     };
 
-    void OfEachNode(const Formula& formula, std::vector<Literal>& literals);
     /// BordersOf, into a list that it empties first.
     static void BordersInto(const Criterion& criterion, Places& borders);
+
+private:
+    /// A place that is not the line's start, with its first level at hand, so that a search of a line mostly reads only
+    /// the line's nodes.
+    struct Key {
+        explicit Key(PlaceView levels) : first(levels.front()), place(levels) {}
+
+        std::int64_t first;
+        PlaceView place;
+    };
+    struct ByKey {
+        bool operator()(const Key& left, const Key& right) const
+        {
+            return left.first != right.first ? left.first < right.first
+                                             : ByPlace()(left.place.subspan(1), right.place.subspan(1));
+        }
+    };
+
+    void OfEachNode(const Formula& formula, std::vector<Literal>& literals);
     static void TreeBorders(PlaceView from, PlaceView to, Places& borders);
 
     struct Gate {

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/Formula.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+// What this header declares serves the library alone, and stays out of its exports.
+#pragma GCC visibility push(hidden)
+
+namespace platform {
+
+/// Two normal forms as covers of cubes, compared without a solver at a cost about that of their size, or not at all.
+///
+/// The places at which the criteria of a line begin and cease to hold cut the line into stretches, on each of which
+/// every criterion of the line holds or does not: they are the values of the line as the circuit sees them. A cube
+/// allows some stretches of each line, and a cover holds where one of its cubes does. A disjunctive normal form is the
+/// cover of its terms; a conjunctive one is the negation of the cover of its negated clauses. Whether a cover holds
+/// everywhere is asked of each half of the stretches of the line that most of its cubes narrow, and so on, after
+/// keeping of each line only the stretches that those cubes leave out where there are any. The answers are those that
+/// the circuit would give; only the work differs.
+class Covers {
+public:
+    /// Nothing unless each form is a normal form of either kind, or the negation of one, whose lines have at most 64
+    /// stretches each.
+    static std::optional<Covers> Of(const Formula& first, const Formula& second);
+
+    /// Whether the first form, or its negation, holds only where the second, or its negation, does. Nothing once the
+    /// questions asked of these covers have taken more work than their size allows.
+    std::optional<bool> Implies(bool negatedFirst, bool negatedSecond);
+
+private:
+    /// A line, and the stretches of it that a cube allows; a cube allows every line that it does not name whole.
+    struct Part {
+        std::uint32_t line;
+        std::uint64_t stretches;
+    };
+
+    /// The cubes of a cover, and whether the form means the cover's negation.
+    struct Form {
+        std::vector<std::uint32_t> cubes;
+        bool isNegated = false;
+    };
+
+    /// A criterion, as the stretches of its line on which it holds.
+    struct Stretches {
+        std::uint32_t line;
+        std::uint64_t holds;
+    };
+
+    using Domain = std::vector<std::uint64_t>;
+
+    /// Cubes that are asked whether they hold wherever the domain allows.
+    struct Question {
+        std::vector<std::uint32_t> cubes;
+        Domain domain;
+    };
+    enum class Kept : std::uint8_t { None, Some, OneWhole };
+
+    class Lines;
+
+    struct Shape;
+    /// Where the form is a normal form, what it is made of.
+    static std::optional<Shape> ShapeOf(const Formula& formula);
+    void Read(const Formula& formula, const Shape& shape, std::span<const Stretches> leaves, Form& form);
+    /// Adds the cube of the literals (each negated, for a clause) unless it allows nothing.
+    void AddCube(const Formula& formula, std::span<const Stretches> leaves, std::span<const Formula::Id> literals,
+                 bool negated, Form& form);
+    std::span<const Part> PartsOf(std::uint32_t cube) const;
+    /// The whole lines, less what the cube does not allow.
+    Domain DomainOf(std::uint32_t cube) const;
+    std::optional<bool> AreDisjoint(std::uint32_t left, std::uint32_t right);
+    /// Whether one of the cubes holds in each configuration that the domain allows.
+    std::optional<bool> HoldEverywhere(std::vector<std::uint32_t> cubes, Domain domain);
+    /// Keeps the cubes that meet the domain, unless one allows it whole.
+    std::optional<Kept> Keep(Question& question);
+    /// Narrows the domain of each line to the stretches that the cubes which narrow the line leave out, where there are
+    /// any; where there are none, gives the line that most cubes narrow.
+    std::optional<std::uint32_t> NarrowOrPick(Domain& domain, std::span<const std::uint32_t> cubes);
+    /// Counts work; false once the allowance is spent.
+    bool Spend(std::size_t work);
+
+    /// Of each line, all its stretches.
+    Domain m_wholeLines;
+    std::vector<Part> m_parts;
+    std::vector<std::uint32_t> m_cubeEnds;
+    std::array<Form, 2> m_forms;
+    std::size_t m_workLeft = 0;
+    // Storage that the questions reuse.
+    std::vector<std::uint32_t> m_kept;
+    std::vector<std::uint64_t> m_allowed;
+    std::vector<std::uint32_t> m_narrowing;
+    std::vector<std::uint32_t> m_linesMet;
+};
+
+} // namespace platform
+
+#pragma GCC visibility pop
