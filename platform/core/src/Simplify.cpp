@@ -58,6 +58,42 @@ private:
     std::vector<int> m_added;
 };
 
+/// What simplify may spend on one form, so that it ends on any: the conflicts of the solver, which the circuit counts,
+/// and the steps of its own loops, which count the nodes and operands that it examines and the words of sets that the
+/// witness index reads. Neither is time, so the answer does not depend on the machine. The figures leave room many
+/// times over for the forms of a feature model of a car's size. Where the budget is spent, or the solver leaves one
+/// question undecided, what is not yet examined is kept as it stands: that is always sound, since a form that keeps an
+/// operand or a node still means the same.
+class Budget {
+public:
+    static constexpr std::int64_t kMostConflicts = 20'000;
+    static constexpr std::int64_t kMostSteps = 2'000'000'000;
+
+    explicit Budget(Circuit& circuit) : m_circuit(circuit) { circuit.LimitWork(kMostConflicts); }
+
+    bool IsSpent() const { return m_stepsLeft <= 0 || m_circuit.IsWorkSpent(); }
+    void Spend(std::size_t steps) { m_stepsLeft -= static_cast<std::int64_t>(steps); }
+
+    /// Whether some literals can all hold; true where the budget is spent or the solver cannot tell.
+    template <class Ask>
+    bool MayHold(Ask ask)
+    {
+        if (IsSpent()) {
+            return true;
+        }
+        Spend(1);
+        try {
+            return ask();
+        } catch (const Circuit::Undecided&) {
+            return true;
+        }
+    }
+
+private:
+    Circuit& m_circuit;
+    std::int64_t m_stepsLeft = kMostSteps;
+};
+
 /// Asks the solver, of operands taken from the last to the first, whether one decides where none of those before it
 /// and none of those kept after it does. Each question has three assumptions: free variables stand for "none of the
 /// first k decides", one for each k, and for "none of those kept decides", so that the solver is told each operand
@@ -104,8 +140,9 @@ class Simplifier {
 public:
     /// `settled` holds, by their literals, the Ands and Ors that are not constant and need each of their operands; the
     /// pass adds those that it makes.
-    Simplifier(Formula& formula, Circuit& circuit, HashSet<Literal>& settled)
-        : m_formula(formula), m_circuit(circuit), m_settled(settled), m_literalOf(circuit.OfEachNode(formula))
+    Simplifier(Formula& formula, Circuit& circuit, HashSet<Literal>& settled, Budget& budget)
+        : m_formula(formula), m_circuit(circuit), m_settled(settled), m_budget(budget),
+          m_literalOf(circuit.OfEachNode(formula))
     {}
 
     void Run()
@@ -154,6 +191,7 @@ private:
     {
         // A criterion's literal is constant exactly when the criterion is, and the nodes above see a constant.
         const Op op = m_formula.OpOf(node);
+        m_budget.Spend(1 + m_formula.OperandsOf(node).size());
         Literal& literal = m_literalOf[node];
         std::vector<Id> distinct;
         std::optional<Witnesses> witnesses;
@@ -166,8 +204,8 @@ private:
             if (!IsAny(m_circuit.SamplesOf(isAnd ? literal : Circuit::Not(literal))) && !CanAllHold(node, !isAnd)) {
                 literal = isAnd ? Circuit::kFalse : Circuit::kTrue;
             }
-        } else if ((op == Op::And || op == Op::Or) && !m_settled.Contains(literal)) {
-            if (!m_circuit.CanHold(literal)) {
+        } else if ((op == Op::And || op == Op::Or) && !m_settled.Contains(literal) && !m_budget.IsSpent()) {
+            if (!m_budget.MayHold([&] { return m_circuit.CanHold(literal); })) {
                 literal = Circuit::kFalse;
             } else if (!IsAny(m_circuit.SamplesOf(Circuit::Not(literal)))) {
                 // An Or of terms that fails where its index finds no term holding is no tautology.
@@ -175,7 +213,11 @@ private:
                     distinct = DistinctOperands(node);
                     witnesses = WitnessesOf(distinct);
                 }
-                if (!(witnesses && witnesses->FailsSomewhere()) && !m_circuit.CanHold(Circuit::Not(literal))) {
+                const bool fails = witnesses && witnesses->FailsSomewhere();
+                if (witnesses) {
+                    m_budget.Spend(static_cast<std::size_t>(witnesses->TakeWork()));
+                }
+                if (!fails && !m_budget.MayHold([&] { return m_circuit.CanHold(Circuit::Not(literal)); })) {
                     literal = Circuit::kTrue;
                 }
             }
@@ -199,7 +241,8 @@ private:
         for (Id& operand : operands) {
             operand = m_simpler[operand];
         }
-        m_isSettling = operands.size() > 1;
+        // A node that the budget left partly examined may still hold operands that add nothing.
+        m_isSettling = operands.size() > 1 && !m_budget.IsSpent();
         return m_formula.Add(op, operands);
     }
 
@@ -375,9 +418,10 @@ private:
     /// the solver is not asked.
     std::vector<Id> WithoutAbsorbed(Id node, std::vector<Id> operands, std::optional<Witnesses>& witnesses)
     {
-        if (IsPlainList(operands)) {
+        if (IsPlainList(operands) || m_budget.IsSpent()) {
             return operands;
         }
+        m_budget.Spend(operands.size());
         if (AreCriteria(operands)) {
             return WithoutAbsorbedCriteria(node, std::move(operands));
         }
@@ -404,6 +448,9 @@ private:
             for (std::size_t word = 0; word < Circuit::kWords && !isNeeded; ++word) {
                 isNeeded = (samples[word] & ~before[position][word] & ~after[word]) != 0;
             }
+            // Past the budget, the operands that are left stay as they stand.
+            m_budget.Spend(1);
+            isNeeded = isNeeded || m_budget.IsSpent();
             bool isAbsorbed = false;
             if (!isNeeded && mayWitness) {
                 witnesses = WitnessesOf(all, operands);
@@ -414,9 +461,10 @@ private:
                 isNeeded = witnesses->IsAloneSomewhere(position, 0);
                 isAbsorbed = !isNeeded && witnesses->IsAbsorbed(position);
                 isNeeded = isNeeded || (!isAbsorbed && witnesses->IsAloneSomewhere(position));
+                m_budget.Spend(static_cast<std::size_t>(witnesses->TakeWork()));
             }
             if (!isNeeded && !isAbsorbed) {
-                isNeeded = questions.CanDecideAlone(position, keptAfter);
+                isNeeded = m_budget.MayHold([&] { return questions.CanDecideAlone(position, keptAfter); });
             }
             if (isNeeded) {
                 keptAfter.push_back(decisive[position]);
@@ -475,6 +523,7 @@ private:
     Formula& m_formula;
     Circuit& m_circuit;
     HashSet<Literal>& m_settled;
+    Budget& m_budget;
     /// Whether the node that is under way is settled.
     bool m_isSettling = false;
     std::vector<Literal> m_literalOf;
@@ -491,10 +540,11 @@ void Simplify(Formula& formula)
 {
     // What a pass drops can merge two nodes, whose operands the next pass sees side by side.
     Circuit circuit;
+    Budget budget(circuit);
     HashSet<Circuit::Literal> settled;
-    for (std::size_t weight = SIZE_MAX; formula.Weight() < weight;) {
+    for (std::size_t weight = SIZE_MAX; formula.Weight() < weight && !budget.IsSpent();) {
         weight = formula.Weight();
-        Simplifier(formula, circuit, settled).Run();
+        Simplifier(formula, circuit, settled, budget).Run();
     }
 }
 

@@ -61,6 +61,10 @@ std::optional<Witnesses> Witnesses::Of(Circuit& circuit, const std::vector<Crite
         return std::nullopt;
     }
     witnesses.IndexTheLines();
+    witnesses.m_work = static_cast<std::int64_t>(4 * witnesses.m_lines.size() * witnesses.m_words);
+    for (const std::vector<Literal>& literals : witnesses.m_literalsOf) {
+        witnesses.m_work += static_cast<std::int64_t>(literals.size());
+    }
     return witnesses;
 }
 
@@ -80,6 +84,7 @@ bool Witnesses::IsAbsorbed(std::size_t term)
         next = line.line + 1;
     }
     JoinOnLines(next, m_lines.size());
+    m_work += static_cast<std::int64_t>(m_words);
     for (std::size_t word = 0; word < m_words; ++word) {
         if ((Others(term, word) & ~m_once[word]) != 0) {
             return true;
@@ -156,6 +161,7 @@ bool Witnesses::OwnLinesOf(std::size_t term, std::vector<OwnLine>& own)
             for (const auto& [from, to] : own.back().holding) {
                 for (std::uint32_t stretch = from; stretch < to; ++stretch) {
                     const Bits& failing = FailingAt(first->line, stretch);
+                    m_work += static_cast<std::int64_t>(m_words);
                     for (std::size_t word = 0; word < m_words; ++word) {
                         own.back().adding[word] |= failing[word];
                     }
@@ -169,6 +175,7 @@ bool Witnesses::OwnLinesOf(std::size_t term, std::vector<OwnLine>& own)
 
 void Witnesses::Join(const Bits& adding, const Bits* addingTwice)
 {
+    m_work += static_cast<std::int64_t>(m_words);
     for (std::size_t word = 0; word < m_words; ++word) {
         m_twice[word] |= (m_once[word] & adding[word]) | (addingTwice != nullptr ? (*addingTwice)[word] : 0);
         m_once[word] |= adding[word];
@@ -203,6 +210,7 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> Witnesses::AddingOnOneLine(
             }
         }
     }
+    m_work += static_cast<std::int64_t>(m_words + adding.size());
     return adding;
 }
 
@@ -212,6 +220,7 @@ bool Witnesses::Cover(std::span<const std::pair<std::uint32_t, std::uint32_t>> t
     const std::uint32_t line = terms.front().first;
     // How many of them hold on each stretch, by the changes from one stretch to the next.
     std::vector<std::int32_t> change(m_lines[line].places.size() + 2);
+    m_work += static_cast<std::int64_t>(change.size() + terms.size());
     std::vector<Literal> criteria;
     for (const auto& entry : terms) {
         criteria.clear();
@@ -382,6 +391,7 @@ const Witnesses::Bits& Witnesses::FailingAt(std::uint32_t line, std::uint32_t st
     Bits& failing = m_lines[line].failing[stretch];
     if (failing.empty()) {
         failing.assign(m_words, 0);
+        m_work += static_cast<std::int64_t>(m_words + m_lines[line].literals.size());
         for (const auto& [term, literal] : m_lines[line].literals) {
             if (!Holds(literal, stretch)) {
                 failing[term / 64] |= std::uint64_t{1} << (term % 64);
@@ -424,6 +434,7 @@ std::optional<std::uint32_t> Witnesses::HoldingOther(std::size_t term, const std
         next = value.line + 1;
     }
     ForEachNode(next, m_lines.size(), [&](std::size_t node) { m_failing.push_back(tree[node].data()); });
+    m_work += static_cast<std::int64_t>(m_words * m_failing.size());
     for (std::size_t word = 0; word < m_words; ++word) {
         std::uint64_t holding = m_isThere[word];
         if (word == term / 64) {

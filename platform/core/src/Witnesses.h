@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 // The witness index of an Or of terms, which tells simplify without the solver of most terms whether the others absorb
@@ -48,6 +49,9 @@ public:
     /// Whether a configuration shows the term holding alone, after at most so many moves; of kNoTerm, that no term
     /// holds.
     bool IsAloneSomewhere(std::size_t term, int moves = 64);
+
+    /// The words of sets that the index has read or written since this was last asked, which measures its work.
+    std::int64_t TakeWork() { return std::exchange(m_work, 0); }
 
 private:
     /// Sets of terms, 64 to a word.
@@ -179,6 +183,7 @@ private:
     /// Of IsAbsorbed.
     Bits m_once;
     Bits m_twice;
+    mutable std::int64_t m_work = 0;
 };
 
 } // namespace platform
