@@ -1,6 +1,7 @@
 #include "core/src/Witnesses.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 namespace platform {
@@ -23,7 +24,7 @@ template <class IsOwn>
 std::optional<Witnesses::Value> Witnesses::Denial(std::size_t term, std::size_t holding, IsOwn isOwn,
                                                   std::vector<Literal>& denials) const
 {
-    std::vector<Literal> members;
+    std::vector<Literal>& members = m_members;
     for (const bool isKeepingDenials : {true, false}) {
         for (const bool onOwnLines : {false, true}) {
             for (const Literal& literal : m_literalsOf[holding]) {
@@ -70,17 +71,18 @@ std::optional<Witnesses> Witnesses::Of(Circuit& circuit, const std::vector<Crite
 
 bool Witnesses::IsAbsorbed(std::size_t term)
 {
-    std::vector<OwnLine> own;
-    if (!OwnLinesOf(term, own)) {
+    const std::optional<std::span<const OwnLine>> ownLines = OwnLinesOf(term);
+    if (!ownLines) {
         return false;
     }
+    const std::span<const OwnLine> own = *ownLines;
     // The terms that may fail on one line at least where this one holds, and on two at least.
     m_once.assign(m_words, 0);
     m_twice.assign(m_words, 0);
     std::size_t next = 0;
     for (const OwnLine& line : own) {
         JoinOnLines(next, line.line);
-        Join(line.adding, nullptr);
+        Join(AddingOf(line), nullptr);
         next = line.line + 1;
     }
     JoinOnLines(next, m_lines.size());
@@ -90,16 +92,18 @@ bool Witnesses::IsAbsorbed(std::size_t term)
             return true;
         }
     }
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> adding = AddingOnOneLine(term, own);
+    AddingOnOneLine(term, own);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>& adding = m_adding;
     std::sort(adding.begin(), adding.end());
     for (auto first = adding.begin(); first != adding.end();) {
         const auto end =
             std::find_if(first, adding.end(), [&](const auto& entry) { return entry.first != first->first; });
         const auto ownLine =
             std::find_if(own.begin(), own.end(), [&](const OwnLine& of) { return of.line == first->first; });
-        const std::vector<Run> everywhere = {
-            {Start(first->first), static_cast<std::uint32_t>(m_lines[first->first].places.size() + 1)}};
-        if (Cover({first, end}, ownLine != own.end() ? ownLine->holding : everywhere)) {
+        const std::array<Run, 1> everywhere = {
+            {{Start(first->first), static_cast<std::uint32_t>(m_lines[first->first].places.size() + 1)}}};
+        if (Cover({first, end},
+                  ownLine != own.end() ? std::span<const Run>(ownLine->holding) : std::span<const Run>(everywhere))) {
             return true;
         }
         first = end;
@@ -109,7 +113,8 @@ bool Witnesses::IsAbsorbed(std::size_t term)
 
 bool Witnesses::IsAloneSomewhere(std::size_t term, int moves)
 {
-    std::vector<Value> own;
+    std::vector<Value>& own = m_ownValues;
+    own.clear();
     if (!OwnValues(term, own)) {
         return false;
     }
@@ -117,8 +122,10 @@ bool Witnesses::IsAloneSomewhere(std::size_t term, int moves)
         return std::binary_search(own.begin(), own.end(), Value{line, 0}, ByLine);
     };
     for (const bool isPastAll : {false, true}) {
-        std::vector<Value> values = own;
-        std::vector<Literal> denials;
+        std::vector<Value>& values = m_values;
+        values.assign(own.begin(), own.end());
+        std::vector<Literal>& denials = m_denials;
+        denials.clear();
         for (int move = 0; move <= moves; ++move) {
             const std::optional<std::uint32_t> holding = HoldingOther(term, values, isPastAll);
             if (!holding) {
@@ -139,38 +146,43 @@ bool Witnesses::IsAloneSomewhere(std::size_t term, int moves)
     return false;
 }
 
-bool Witnesses::OwnLinesOf(std::size_t term, std::vector<OwnLine>& own)
+std::optional<std::span<const Witnesses::OwnLine>> Witnesses::OwnLinesOf(std::size_t term)
 {
     // Where the term holds on a line on more stretches than this, the terms that fail there are not sought.
     constexpr std::size_t kMostStretches = 8;
-    const std::vector<Literal> literals = SortedLiteralsOf(term);
+    const std::vector<Literal>& literals = SortedLiteralsOf(term);
+    std::size_t count = 0;
     for (auto first = literals.begin(); first != literals.end();) {
         const auto end = std::upper_bound(first, literals.end(), *first);
-        own.push_back({first->line, HoldingRuns({first, end}), {}});
+        if (count == m_ownLines.size()) {
+            m_ownLines.emplace_back();
+        }
+        OwnLine& own = m_ownLines[count++];
+        own.line = first->line;
+        HoldingRuns({first, end}, own.holding);
         std::size_t stretches = 0;
-        for (const auto& [from, to] : own.back().holding) {
+        for (const auto& [from, to] : own.holding) {
             stretches += to - from;
         }
         if (stretches == 0) {
-            return false;
+            return std::nullopt;
         }
-        if (stretches > kMostStretches) {
-            own.back().adding = m_onLines[m_lines.size() + first->line];
-        } else {
-            own.back().adding.assign(m_words, 0);
-            for (const auto& [from, to] : own.back().holding) {
+        own.isEverywhere = stretches > kMostStretches;
+        if (!own.isEverywhere) {
+            own.failing.assign(m_words, 0);
+            for (const auto& [from, to] : own.holding) {
                 for (std::uint32_t stretch = from; stretch < to; ++stretch) {
                     const Bits& failing = FailingAt(first->line, stretch);
                     m_work += static_cast<std::int64_t>(m_words);
                     for (std::size_t word = 0; word < m_words; ++word) {
-                        own.back().adding[word] |= failing[word];
+                        own.failing[word] |= failing[word];
                     }
                 }
             }
         }
         first = end;
     }
-    return true;
+    return std::span<const OwnLine>(m_ownLines.data(), count);
 }
 
 void Witnesses::Join(const Bits& adding, const Bits* addingTwice)
@@ -189,11 +201,11 @@ void Witnesses::JoinOnLines(std::size_t first, std::size_t end)
     });
 }
 
-std::vector<std::pair<std::uint32_t, std::uint32_t>> Witnesses::AddingOnOneLine(std::size_t term,
-                                                                                const std::vector<OwnLine>& own) const
+void Witnesses::AddingOnOneLine(std::size_t term, std::span<const OwnLine> own)
 {
     constexpr std::size_t kMostAdding = 1024;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> adding;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>& adding = m_adding;
+    adding.clear();
     for (std::size_t word = 0; word < m_words && adding.size() < kMostAdding; ++word) {
         for (std::uint64_t single = Others(term, word) & m_once[word] & ~m_twice[word];
              single != 0 && adding.size() < kMostAdding; single &= single - 1) {
@@ -203,7 +215,7 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> Witnesses::AddingOnOneLine(
                 const auto line = std::lower_bound(own.begin(), own.end(), literal.line,
                                                    [](const OwnLine& of, std::uint32_t at) { return of.line < at; });
                 if (line == own.end() || line->line != literal.line ||
-                    ((line->adding[other / 64] >> (other % 64)) & 1U) != 0) {
+                    ((AddingOf(*line)[other / 64] >> (other % 64)) & 1U) != 0) {
                     adding.emplace_back(literal.line, other);
                     break;
                 }
@@ -211,17 +223,16 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> Witnesses::AddingOnOneLine(
         }
     }
     m_work += static_cast<std::int64_t>(m_words + adding.size());
-    return adding;
 }
 
-bool Witnesses::Cover(std::span<const std::pair<std::uint32_t, std::uint32_t>> terms,
-                      const std::vector<Run>& wanted) const
+bool Witnesses::Cover(std::span<const std::pair<std::uint32_t, std::uint32_t>> terms, std::span<const Run> wanted) const
 {
     const std::uint32_t line = terms.front().first;
     // How many of them hold on each stretch, by the changes from one stretch to the next.
-    std::vector<std::int32_t> change(m_lines[line].places.size() + 2);
+    std::vector<std::int32_t>& change = m_change;
+    change.assign(m_lines[line].places.size() + 2, 0);
     m_work += static_cast<std::int64_t>(change.size() + terms.size());
-    std::vector<Literal> criteria;
+    std::vector<Literal>& criteria = m_criteria;
     for (const auto& entry : terms) {
         criteria.clear();
         const std::vector<Literal>& literals = m_literalsOf[entry.second];
@@ -362,10 +373,10 @@ bool Witnesses::AllHold(std::span<const Literal> literals, std::uint32_t stretch
                        [&](const Literal& literal) { return Holds(literal, stretch); });
 }
 
-std::vector<Witnesses::Run> Witnesses::HoldingRuns(std::span<const Literal> literals) const
+void Witnesses::HoldingRuns(std::span<const Literal> literals, std::vector<Run>& runs) const
 {
     StartsOf(literals);
-    std::vector<Run> runs;
+    runs.clear();
     for (std::size_t run = 0; run + 1 < m_starts.size(); ++run) {
         if (AllHold(literals, m_starts[run])) {
             if (!runs.empty() && runs.back().second == m_starts[run]) {
@@ -375,7 +386,6 @@ std::vector<Witnesses::Run> Witnesses::HoldingRuns(std::span<const Literal> lite
             }
         }
     }
-    return runs;
 }
 
 std::optional<std::uint32_t> Witnesses::FirstStretch(std::span<const Literal> literals) const
@@ -401,16 +411,19 @@ const Witnesses::Bits& Witnesses::FailingAt(std::uint32_t line, std::uint32_t st
     return failing;
 }
 
-std::vector<Witnesses::Literal> Witnesses::SortedLiteralsOf(std::size_t term) const
+const std::vector<Witnesses::Literal>& Witnesses::SortedLiteralsOf(std::size_t term) const
 {
-    std::vector<Literal> literals = term == kNoTerm ? std::vector<Literal>() : m_literalsOf[term];
-    std::stable_sort(literals.begin(), literals.end());
-    return literals;
+    m_sorted.clear();
+    if (term != kNoTerm) {
+        m_sorted.assign(m_literalsOf[term].begin(), m_literalsOf[term].end());
+    }
+    std::stable_sort(m_sorted.begin(), m_sorted.end());
+    return m_sorted;
 }
 
 bool Witnesses::OwnValues(std::size_t term, std::vector<Value>& own) const
 {
-    const std::vector<Literal> literals = SortedLiteralsOf(term);
+    const std::vector<Literal>& literals = SortedLiteralsOf(term);
     for (auto first = literals.begin(); first != literals.end();) {
         const auto end = std::upper_bound(first, literals.end(), *first);
         const std::optional<std::uint32_t> stretch = FirstStretch({first, end});

@@ -88,15 +88,22 @@ private:
 
     static bool ByLine(const Value& left, const Value& right) { return left.line < right.line; }
 
-    /// A line of a term, where the term holds on it, and the terms that may fail there, or more.
+    /// A line of a term, where the term holds on it, and the terms that may fail there, or more: all those that have
+    /// criteria on the line where it holds on too many stretches to join those that fail on each.
     struct OwnLine {
         std::uint32_t line;
         std::vector<Run> holding;
-        Bits adding;
+        Bits failing;
+        bool isEverywhere;
     };
 
-    /// The lines of the term in ascending order, if it holds on each.
-    bool OwnLinesOf(std::size_t term, std::vector<OwnLine>& own);
+    const Bits& AddingOf(const OwnLine& own) const
+    {
+        return own.isEverywhere ? m_onLines[m_lines.size() + own.line] : own.failing;
+    }
+
+    /// The lines of the term in ascending order, if it holds on each; they are the first of m_ownLines.
+    std::optional<std::span<const OwnLine>> OwnLinesOf(std::size_t term);
 
     /// Counts in m_once and m_twice the terms that may fail on a line.
     void Join(const Bits& adding, const Bits* addingTwice);
@@ -110,12 +117,12 @@ private:
         return m_isThere[word] & (word == term / 64 ? ~(std::uint64_t{1} << (term % 64)) : ~std::uint64_t{0});
     }
 
-    /// The others that may fail on one line only where the term holds, each with that line; a bounded number of them.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> AddingOnOneLine(std::size_t term,
-                                                                         const std::vector<OwnLine>& own) const;
+    /// Puts in m_adding the others that may fail on one line only where the term holds, each with that line; a bounded
+    /// number of them.
+    void AddingOnOneLine(std::size_t term, std::span<const OwnLine> own);
 
     /// Whether the terms, with their line, together hold on every stretch of the runs.
-    bool Cover(std::span<const std::pair<std::uint32_t, std::uint32_t>> terms, const std::vector<Run>& wanted) const;
+    bool Cover(std::span<const std::pair<std::uint32_t, std::uint32_t>> terms, std::span<const Run> wanted) const;
 
     Witnesses(Circuit& circuit, const std::vector<Criteria>& terms);
 
@@ -142,15 +149,16 @@ private:
 
     bool AllHold(std::span<const Literal> literals, std::uint32_t stretch) const;
 
-    /// The runs of stretches of their line on which the literals all hold, in ascending order.
-    std::vector<Run> HoldingRuns(std::span<const Literal> literals) const;
+    /// Puts in `runs` the runs of stretches of their line on which the literals all hold, in ascending order.
+    void HoldingRuns(std::span<const Literal> literals, std::vector<Run>& runs) const;
 
     /// The first stretch of their line at which the literals all hold.
     std::optional<std::uint32_t> FirstStretch(std::span<const Literal> literals) const;
 
     const Bits& FailingAt(std::uint32_t line, std::uint32_t stretch);
 
-    std::vector<Literal> SortedLiteralsOf(std::size_t term) const;
+    /// The term's literals by their lines, in storage that the next call reuses.
+    const std::vector<Literal>& SortedLiteralsOf(std::size_t term) const;
 
     /// The stretches at which the term's literals hold, on its lines in ascending order, if there are such.
     bool OwnValues(std::size_t term, std::vector<Value>& own) const;
@@ -183,6 +191,16 @@ private:
     /// Of IsAbsorbed.
     Bits m_once;
     Bits m_twice;
+    std::vector<OwnLine> m_ownLines;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_adding;
+    mutable std::vector<std::int32_t> m_change;
+    mutable std::vector<Literal> m_criteria;
+    /// Of IsAloneSomewhere.
+    std::vector<Value> m_ownValues;
+    std::vector<Value> m_values;
+    std::vector<Literal> m_denials;
+    mutable std::vector<Literal> m_members;
+    mutable std::vector<Literal> m_sorted;
     mutable std::int64_t m_work = 0;
 };
 
