@@ -431,11 +431,7 @@ private:
         for (const Id operand : operands) {
             decisive.push_back(isAnd ? Circuit::Not(m_literalOf[operand]) : m_literalOf[operand]);
         }
-        // Where some operand before the position decides, in each sample.
-        std::vector<Circuit::Samples> before(operands.size() + 1);
-        for (std::size_t position = 0; position < operands.size(); ++position) {
-            before[position + 1] = Either(before[position], m_circuit.SamplesOf(decisive[position]));
-        }
+        const std::vector<Circuit::Samples> before = SamplesBefore(decisive);
         // Made, unless it was, when the samples first leave an operand undecided.
         bool mayWitness = !isAnd && !witnesses;
         const std::vector<Id> all = mayWitness ? operands : std::vector<Id>();
@@ -479,6 +475,16 @@ private:
         }
         std::erase(operands, Formula::kNone);
         return operands;
+    }
+
+    /// Of each position, where some of the literals before it holds, in each sample.
+    std::vector<Circuit::Samples> SamplesBefore(const std::vector<Literal>& literals) const
+    {
+        std::vector<Circuit::Samples> before(literals.size() + 1);
+        for (std::size_t position = 0; position < literals.size(); ++position) {
+            before[position + 1] = Either(before[position], m_circuit.SamplesOf(literals[position]));
+        }
+        return before;
     }
 
     /// For an Or of terms, of which those now none are dropped.
