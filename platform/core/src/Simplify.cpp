@@ -59,11 +59,11 @@ private:
 };
 
 /// What simplify may spend on one form, so that it ends on any: the conflicts of the solver, which the circuit counts,
-/// and the steps of its own loops, which count the nodes and operands that it examines and the words of sets that the
-/// witness index reads. Neither is time, so the answer does not depend on the machine. The figures leave room many
-/// times over for the forms of a feature model of a car's size. Where the budget is spent, or the solver leaves one
-/// question undecided, what is not yet examined is kept as it stands: that is always sound, since a form that keeps an
-/// operand or a node still means the same.
+/// and steps, which count the nodes and operands that it examines, the words of sets that the witness index reads, and
+/// for each question to the solver the gates that it may pass through. Neither is time, so the answer does not depend
+/// on the machine. The figures leave room several times over for the forms of a feature model of a car's size. Where
+/// the budget is spent, or the solver leaves one question undecided, what is not yet examined is kept as it stands:
+/// that is always sound, since a form that keeps an operand or a node still means the same.
 class Budget {
 public:
     static constexpr std::int64_t kMostConflicts = 20'000;
@@ -74,14 +74,17 @@ public:
     bool IsSpent() const { return m_stepsLeft <= 0 || m_circuit.IsWorkSpent(); }
     void Spend(std::size_t steps) { m_stepsLeft -= static_cast<std::int64_t>(steps); }
 
-    /// Whether some literals can all hold; true where the budget is spent or the solver cannot tell.
+    /// Whether some literals can all hold; true where the budget is spent or the solver cannot tell. A question costs
+    /// steps by the gates that its answer may pass through, since the solver may propagate through each of them
+    /// without a conflict, about as long as the index takes to read so many words of sets.
     template <class Ask>
-    bool MayHold(Ask ask)
+    bool MayHold(Ask ask, std::size_t gates)
     {
+        constexpr std::size_t kStepsPerGate = 64;
         if (IsSpent()) {
             return true;
         }
-        Spend(1);
+        Spend(1 + kStepsPerGate * gates);
         try {
             return ask();
         } catch (const Circuit::Undecided&) {
@@ -205,7 +208,8 @@ private:
                 literal = isAnd ? Circuit::kFalse : Circuit::kTrue;
             }
         } else if ((op == Op::And || op == Op::Or) && !m_settled.Contains(literal) && !m_budget.IsSpent()) {
-            if (!m_budget.MayHold([&] { return m_circuit.CanHold(literal); })) {
+            if (!IsAny(m_circuit.SamplesOf(literal)) &&
+                !m_budget.MayHold([&] { return m_circuit.CanHold(literal); }, m_literalOf.size())) {
                 literal = Circuit::kFalse;
             } else if (!IsAny(m_circuit.SamplesOf(Circuit::Not(literal)))) {
                 // An Or of terms that fails where its index finds no term holding is no tautology.
@@ -217,7 +221,8 @@ private:
                 if (witnesses) {
                     m_budget.Spend(static_cast<std::size_t>(witnesses->TakeWork()));
                 }
-                if (!fails && !m_budget.MayHold([&] { return m_circuit.CanHold(Circuit::Not(literal)); })) {
+                if (!fails &&
+                    !m_budget.MayHold([&] { return m_circuit.CanHold(Circuit::Not(literal)); }, m_literalOf.size())) {
                     literal = Circuit::kTrue;
                 }
             }
@@ -460,7 +465,8 @@ private:
                 m_budget.Spend(static_cast<std::size_t>(witnesses->TakeWork()));
             }
             if (!isNeeded && !isAbsorbed) {
-                isNeeded = m_budget.MayHold([&] { return questions.CanDecideAlone(position, keptAfter); });
+                isNeeded =
+                    m_budget.MayHold([&] { return questions.CanDecideAlone(position, keptAfter); }, operands.size());
             }
             if (isNeeded) {
                 keptAfter.push_back(decisive[position]);
