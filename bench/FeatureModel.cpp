@@ -334,6 +334,7 @@ struct Outcome {
     bool isRefused = false;
     std::size_t terms = 0;                     ///< of the result of develop or simplify
     std::optional<std::size_t> developedTerms; ///< of the result of develop, before simplify
+    double simplifyMicroseconds = 0;           ///< of simplify alone, after develop
 };
 
 /// As many threads as the process may run at once: those of its processors, not of the machine's.
@@ -388,6 +389,20 @@ void ReportRefusals(benchmark::State& state, const std::vector<Outcome>& outcome
         state, outcomes, [](const Outcome&) { return true; }, "");
     state.counters["refused"] = static_cast<double>(
         std::count_if(outcomes.begin(), outcomes.end(), [](const Outcome& outcome) { return outcome.isRefused; }));
+}
+
+/// The 99th percentile of the times of simplify alone, over the calls whose develop answered.
+void ReportSimplifyPercentile(benchmark::State& state, const std::vector<Outcome>& outcomes)
+{
+    std::vector<double> times;
+    for (const Outcome& outcome : outcomes) {
+        if (outcome.developedTerms) {
+            times.push_back(outcome.simplifyMicroseconds);
+        }
+    }
+    std::sort(times.begin(), times.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(times.size())));
+    state.counters["simplify_p99_us"] = times.empty() ? 0 : times[std::max<std::size_t>(rank, 1) - 1];
 }
 
 enum class Comparison { WithItself, WithANeighbour, WithItsNegation };
@@ -455,7 +470,7 @@ void Develop(benchmark::State& state, Shape shape, bool thenSimplify)
                 if (thenSimplify && developed == S_OK) {
                     outcome.developedTerms = TermsOf(expression.getGlobalCriteria());
                     Expect(outcome.developedTerms.has_value(), "develop gives a disjunctive normal form");
-                    simplified = expression.simplify();
+                    outcome.simplifyMicroseconds = MicrosecondsOf([&] { simplified = expression.simplify(); });
                 }
             });
             outcome.isRefused = IsRefused(developed, "develop answers or refuses") ||
@@ -486,6 +501,7 @@ void Develop(benchmark::State& state, Shape shape, bool thenSimplify)
             "readable_");
         ReportTimes(
             state, outcomes, [](const Outcome& outcome) { return !outcome.isRefused; }, "answered_");
+        ReportSimplifyPercentile(state, outcomes);
         return;
     }
     // Counts apart the refused develops whose normal forms the terms of their operands already bound to few terms; one

@@ -90,11 +90,14 @@ public:
     /// when that would have more than 10,000 terms or a million criteria all told. What means false or true develops to
     /// that constant, and a normal form to itself.
     ///
-    /// develop and simplify ask a solver, which may spend 10,000 conflicts on one question; where it meets that limit,
-    /// the operation gives E_FAIL with an error line. Where develop finds terms one by one, it asks at most two
-    /// questions a term, and three more.
+    /// develop asks a solver, which may spend 10,000 conflicts on one question; where it meets that limit, develop
+    /// gives E_FAIL with an error line. Where develop finds terms one by one, it asks at most two questions a term, and
+    /// three more.
     HRESULT develop();
-    /// Folds constants, duplicates, absorbed and contradictory terms. Keeps a disjunctive normal form.
+    /// Folds constants, duplicates, absorbed and contradictory terms. Keeps a disjunctive normal form. It works within
+    /// a bound of its own, counted in the solver's conflicts and in its own steps rather than in time; where the bound
+    /// ends, or the solver leaves a question undecided, it keeps what it has not yet examined as it stands, which means
+    /// the same, and gives S_OK all the same.
     HRESULT simplify();
 
     HRESULT runConstVisitor(PLMCfgEeVisitor_GetCriteriaTypes& visitor) const;

@@ -110,13 +110,9 @@ HRESULT PLMCfgEeExpression::simplify()
     if (const auto fault = Checkpoint("simplify")) {
         return *fault;
     }
-    // A pass changes the formula as it goes.
-    Formula simplified = m_formula;
-    return platform::Decided("ERROR: simplify is left undecided: the solver met its limit.", [&] {
-        platform::Simplify(simplified);
-        m_formula = std::move(simplified);
-        return S_OK;
-    });
+    // Simplify has a bound of its own, past which it keeps the rest as it stands: it never refuses.
+    platform::Simplify(m_formula);
+    return S_OK;
 }
 
 HRESULT PLMCfgEeExpression::runConstVisitor(PLMCfgEeVisitor_GetCriteriaTypes& visitor) const
