@@ -14,10 +14,13 @@ namespace fuzz {
 
 using Bytes = std::span<const std::uint8_t>;
 
-/// Self-contained compiled forms: effectivity forms, filters and composition binaries, each led by its length. A
-/// composition binary counts as read when a completion took it.
+/// Up to eight self-contained compiled forms, each as its length and its bytes. What reads as neither a filter nor an
+/// effectivity form is taken for a composition binary of every model that a filter comes to name, and counts as read
+/// when a completion took it.
 bool CompiledForms(Bytes input);
-/// A linked effectivity or applicability form, with its links chosen among the sample's objects, in any order.
+/// A linked effectivity or applicability form: a byte whose lowest bit links the date; the models, the criteria, the
+/// impacting criteria and the inherited effectivities, each list as its length and a byte for each link, which names
+/// one of the objects of the sample's effectivities, of whatever class; then the bytes of the form.
 bool LinkedForms(Bytes input);
 /// The XML of a filter.
 bool XmlFilters(Bytes input);
