@@ -3,6 +3,9 @@
 JOBS ?= $(shell nproc)
 # Three repetitions of each case: the limits read the fastest, the goals and the feature model all of them.
 BENCH_FLAGS ?= --benchmark_repetitions=3
+# How long `make fuzz` runs each fuzz target.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := compiled_forms linked_forms xml_filters
 
 PACKAGES := g++ cmake ninja-build libpugixml-dev libcadical-dev
 PACKAGES_release :=
@@ -10,8 +13,9 @@ PACKAGES_debug := libgtest-dev libgmock-dev
 PACKAGES_asan := $(PACKAGES_debug)
 PACKAGES_tsan := $(PACKAGES_debug)
 PACKAGES_bench := libbenchmark-dev python3
+PACKAGES_fuzz := clang-14 libclang-rt-14-dev
 
-.PHONY: run test sanitize bench lint format install-check clean
+.PHONY: run test sanitize bench fuzz lint format install-check clean
 .NOTPARALLEL:
 
 run: build-release
@@ -22,8 +26,24 @@ test: test-debug
 sanitize: test-asan test-tsan
 
 bench: build-bench
+	@echo "The benchmarks take 3 to 6 minutes."
 	build/bench/bin/brevanta_bench --benchmark_out=build/bench.json --benchmark_out_format=json $(BENCH_FLAGS)
 	@tools/bench-ratios build/bench.json
+
+# Each target grows its corpus in build/fuzz/corpus from the seeds in the tree, and leaves what breaks it in
+# build/fuzz/findings.
+fuzz: build-fuzz
+	@mkdir -p build/fuzz/findings
+	@for target in $(FUZZ_TARGETS); do \
+		echo "Fuzzing $$target for $(FUZZ_SECONDS) s"; \
+		mkdir -p build/fuzz/corpus/$$target; \
+		dictionary=tests/fuzz/$$target.dict; \
+		build/fuzz/bin/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) \
+			-artifact_prefix=build/fuzz/findings/$$target- $$([ -f $$dictionary ] && echo -dict=$$dictionary) \
+			build/fuzz/corpus/$$target tests/fuzz/seeds/$$target 2>build/fuzz/$$target.log \
+			|| { tail -n 40 build/fuzz/$$target.log; exit 1; }; \
+		grep "^Done" build/fuzz/$$target.log; \
+	done
 
 lint: configure-debug
 	@tools/install-packages clang-format clang-tidy

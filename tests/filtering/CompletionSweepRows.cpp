@@ -51,6 +51,13 @@ const Tolerances kLackedTypes = {
     {"GetERPLMType(ManagedRoot)", "a dictionary may lack root plans" + kAskedAgain},
 };
 
+/// Among the composition binaries, S_OK with a null record asks for the next record; among the templates it fails.
+Tolerances WithNullRecordsPassedOver(Tolerances tolerances)
+{
+    tolerances.emplace_back("Next", "a null record among the composition binaries asks for the next record");
+    return tolerances;
+}
+
 const SweepRow kRows[] = {
     // The prototype's unit needs all four kinds of binary.
     {.name = "CompleteFilter",
@@ -66,7 +73,7 @@ const SweepRow kRows[] = {
          },
      .answer =
          "City Bike: City Bike 2025, Pilot line; Drivetrain: Chain drive, Hand assembly; Rear hub: Three-speed hub",
-     .toleratedNulls = kLackedTypes,
+     .toleratedNulls = WithNullRecordsPassedOver(kLackedTypes),
      .statusless = {"ConvertBinary"},
      .remembers = true},
     {.name = "GetPLMIDFromEngineUUID",

@@ -2,7 +2,9 @@
 
 #include "ZAVCfgFilteringNavServices.h"
 #include "ZAVCfgIndexerNavServicesRestricted.h"
+#include "filtering/Peer.h"
 #include "identity/host/Dictionary.h"
+#include "system/host/CallProbe.h"
 
 #include <numeric>
 #include <random>
@@ -357,4 +359,45 @@ TEST_F(Hierarchy, IsRememberedWhereTheDictionaryLacksTheOptionalTypes)
     }
     EXPECT_TRUE(Selects(CompleteFrom(root), child));
     EXPECT_EQ(CompleteFrom(root).queries, 0);
+}
+
+TEST_F(Hierarchy, ANullRecordIsPassedOverAmongTheBinariesAndFailsAmongTheTemplates)
+{
+    AddChain(root, 2);
+    const ZAVBinary filter = CompileFilter({{root.model, root.selected}});
+    const auto complete = [&](ZAVBinary& out) {
+        ZAVCfgFilteringNavServices::GetSingleton() = ZAVCfgFilteringNavServicesPeer::New();
+        return ZAVCfgFilteringNavServices::GetSingleton().ApplyAllCompositionMatricesOnFilter(filter, out);
+    };
+    ZAVBinary sound;
+    std::vector<platform::CallProbe::Call> calls;
+    {
+        const platform::CallProbe probe;
+        ASSERT_EQ(complete(sound), S_OK);
+        calls = probe.Calls();
+    }
+
+    // Each query's records are read after the lookup of the type that it looks up last.
+    int binaryReads = 0;
+    int templateReads = 0;
+    std::string query;
+    for (std::size_t call = 0; call < calls.size(); ++call) {
+        if (calls[call].name == "GetERPLMType") {
+            query = calls[call].subject;
+        }
+        if (calls[call].name != "Next" || (query != rel_ChildCompositionBinary && query != rel_ModelTemplate)) {
+            continue;
+        }
+        SCOPED_TRACE("call " + std::to_string(call) + " reads " + query);
+        const bool isBinary = query == rel_ChildCompositionBinary;
+        ++(isBinary ? binaryReads : templateReads);
+        const TraceCapture trace;
+        ZAVBinary out;
+        const platform::CallProbe probe(call, platform::Fault::NullResult);
+        EXPECT_EQ(complete(out), isBinary ? S_OK : E_FAIL);
+        EXPECT_EQ(out, isBinary ? sound : ZAVBinary());
+        EXPECT_EQ(trace.Errors().empty(), isBinary);
+    }
+    EXPECT_GT(binaryReads, 2);
+    EXPECT_GT(templateReads, 2);
 }

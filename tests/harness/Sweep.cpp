@@ -94,9 +94,6 @@ void ExpectReported(const SweepRow& row, const CallProbe::Call& call, Fault faul
 
 void SweepFaults(const SweepRow& row, Tracing tracing)
 {
-    for (const Tolerance& tolerance : row.toleratedNulls) {
-        ASSERT_NE(tolerance.call, "Next") << "a null record is a broken set, never its end";
-    }
     for (const Tolerances* tolerances : {&row.toleratedFailures, &row.toleratedNulls}) {
         for (const Tolerance& tolerance : *tolerances) {
             ASSERT_FALSE(tolerance.reason.empty()) << tolerance.call << " is tolerated without a reason";

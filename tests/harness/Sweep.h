@@ -50,7 +50,8 @@ struct SweepRow {
     /// The answer without a fault, if the row is to check it.
     std::string answer;
     /// The calls that the operation may outlive when they fail, and when they give null. A null record from Next is
-    /// never among them. A call that the operation makes at two steps may be named twice, with two answers.
+    /// among them only where the operation asks for the next record after it: elsewhere it is a broken set, never its
+    /// end. A call that the operation makes at two steps may be named twice, with two answers.
     Tolerances toleratedFailures;
     Tolerances toleratedNulls;
     /// The calls whose fault it reports without error lines.

@@ -42,8 +42,9 @@ public:
     /// S_OK with `out` untouched for an empty input, and with `out` equal to `in` for a filter that lacks the domain or
     /// has only global criteria in it. Every failure empties `out`: E_UNABLE_TO_READ_COMPILED_FORM for damaged bytes;
     /// E_FAIL for another number of models, for an unknown model, for a binary of an unknown kind, for a dictionary
-    /// without composition binaries, for templates that form a cycle, and for a record set that gives a null record;
-    /// otherwise the status of the platform call that failed. `in` and `out` may be one object.
+    /// without composition binaries, for templates that form a cycle, and for a set of model templates that gives a
+    /// null record (in a set of composition binaries, S_OK with a null record asks for the next one); otherwise the
+    /// status of the platform call that failed. `in` and `out` may be one object.
     HRESULT ApplyAllCompositionMatricesOnFilter(const ZAVBinary& in, ZAVBinary& out);
 
     /// Appends the objects of the named type that have one of the engine identifiers. S_OK, also when there is none;

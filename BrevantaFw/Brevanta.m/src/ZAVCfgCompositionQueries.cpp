@@ -33,7 +33,7 @@ void TreatModels(const Operation& op, const Query& query, const ZAVListValZAVPLM
 /// Nothing when the check of the results finds none to read. Error records are traced and passed over: the repository
 /// could not read their objects.
 std::optional<Records> RunTraced(const Operation& op, const Query& query, ErrorRecords errorRecords,
-                                 Message filterTextNull)
+                                 NullRecords nullRecords, Message filterTextNull)
 {
     if (op.Tracing()) {
         std::unique_ptr<ZAVUnicodeString> text;
@@ -47,7 +47,12 @@ std::optional<Records> RunTraced(const Operation& op, const Query& query, ErrorR
     const HRESULT check = CheckResults(op, set.get());
     op.Info("Processing results");
     op.Status(check);
-    return check == S_OK ? std::optional(Records(op, kWording, *set, errorRecords)) : std::nullopt;
+    if (check != S_OK) {
+        return std::nullopt;
+    }
+    std::optional<Records> records(std::in_place, op, kWording, *set, errorRecords);
+    records->Treat(nullRecords);
+    return records;
 }
 
 bool IsRelation(const Operation& op, const ZAVPLMID& id, const char* relation)
@@ -76,7 +81,7 @@ std::optional<Records> QueryTemplates(const Operation& op, const ZAVListValZAVPL
     }
     query.Where(AllOf).Hop(model, templateRel, FromEnd).Hop(templateRel, model, ToEnd);
     return RunTraced(
-        op, query, ErrorRecords::FlagAndSkip,
+        op, query, ErrorRecords::FlagAndSkip, NullRecords::Fail,
         "ERROR : null pointer and by the way, those who do not know the use of references make coding painful.");
 }
 
@@ -219,7 +224,8 @@ std::optional<Records> QueryBinaries(const Operation& op, const Schema& schema, 
     TreatModels(op, query, models);
     SelectBinaries(op, query, schema);
     AddBinaryPaths(query.Where(AnyOf), schema);
-    return RunTraced(op, query, ErrorRecords::Skip,
+    // Here S_OK with a null record asks for the next one.
+    return RunTraced(op, query, ErrorRecords::Skip, NullRecords::PassOver,
                      "ERROR : null pointer and by the way, those who do not know the use of references are stupid.");
 }
 

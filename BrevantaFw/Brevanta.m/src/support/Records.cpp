@@ -149,15 +149,21 @@ HRESULT CheckResults(const Operation& op, const ZAVIPLMCompRecordReadSet* record
 
 void Records::Advance()
 {
-    do {
+    for (;;) {
         m_current = {};
         m_lastStatus = m_op.Check(m_set->Next(Out(m_current)), {"ERROR: Next FAILED.", m_here});
         if (m_lastStatus != S_OK) {
             m_current = {};
-        } else {
-            m_op.Require(m_current, {m_wording.Null(m_wording.recordNull), m_here});
+            return;
         }
-    } while (m_current && SkipsCurrent());
+        if (!m_current && m_nullRecords == NullRecords::PassOver) {
+            continue;
+        }
+        m_op.Require(m_current, {m_wording.Null(m_wording.recordNull), m_here});
+        if (!SkipsCurrent()) {
+            return;
+        }
+    }
 }
 
 bool Records::SkipsCurrent()

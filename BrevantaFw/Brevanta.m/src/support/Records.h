@@ -105,8 +105,14 @@ enum class ErrorRecords {
     FlagAndSkip, ///< the same, after the informational line "ERROR"
 };
 
+/// What S_OK with a null record from Next means.
+enum class NullRecords {
+    Fail,     ///< a broken set: the operation fails with E_FAIL
+    PassOver, ///< nothing: the next record is asked for
+};
+
 /// The records of a set, for one range-for. Each is released before the next is asked for. A failing Next fails the
-/// operation with its status, and S_OK with a null record with E_FAIL.
+/// operation with its status, and so does S_OK with a null record, with E_FAIL, unless such records are passed over.
 class Records {
 public:
     class Iterator {
@@ -143,6 +149,9 @@ public:
         return first != end() ? std::optional(*first) : std::nullopt;
     }
 
+    /// Before the loop.
+    void Treat(NullRecords nullRecords) { m_nullRecords = nullRecords; }
+
     /// What the last Next gave: S_FALSE at the end of the set.
     HRESULT LastStatus() const { return m_lastStatus; }
     /// Whether the loop has come to the end of the set, and no error record was skipped on the way.
@@ -156,6 +165,7 @@ private:
     const Wording& m_wording;
     ZAVOmxSR<const ZAVIPLMCompRecordReadSet> m_set;
     ErrorRecords m_errorRecords;
+    NullRecords m_nullRecords = NullRecords::Fail;
     Here m_here;
     ZAVOmxSR<ZAVIPLMRecordRead> m_current;
     HRESULT m_lastStatus = S_OK;
