@@ -1,3 +1,6 @@
+// The circuit that decides what expressions mean: a graph of And gates over the lines of the criteria's variables,
+// with sample configurations and a SAT solver behind it; and Decided, which turns a question that the solver leaves
+// undecided into a failure and its error lines.
 #pragma once
 
 #include "core/Filter.h"

@@ -1,3 +1,4 @@
+// The compiled forms of filters and of composition binaries, and the normal form that a filter holds for a selection.
 #pragma once
 
 #include "core/Filter.h"

@@ -1,11 +1,11 @@
+// What the operations of PLMCfgEeExpression do, on a formula: inherited effectivities, views, develop and simplify.
+// One that fails leaves the formula as it was.
 #pragma once
 
 #include "core/Expression.h"
 
 // What this header declares serves the library alone, and stays out of its exports.
 #pragma GCC visibility push(hidden)
-
-// What the operations of PLMCfgEeExpression do, on a formula. One that fails leaves the formula as it was.
 
 namespace platform {
 
