@@ -87,8 +87,8 @@ public:
     /// empty, series values and milestones of models outside it count as false within what replaces a reference.
     HRESULT transformToView(PLMCfgExpressionView view, const ModelSet& models);
     /// Gives a disjunctive normal form in which no term means false or holds all the criteria of another, or E_FAIL
-    /// when that would have more than 10,000 terms or a million criteria all told. What means false or true develops to
-    /// that constant, and a normal form to itself.
+    /// and an error line that names the limit when that would have more than 10,000 terms or a million criteria all
+    /// told. What means false or true develops to that constant, and a normal form to itself.
     ///
     /// develop and simplify ask a solver, which may spend 10,000 conflicts on one question; where it meets that limit,
     /// the operation gives E_FAIL with an error line. Where develop finds terms one by one, it asks at most two

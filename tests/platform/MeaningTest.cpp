@@ -1,3 +1,4 @@
+#include "core/FilterConfig.h"
 #include "harness/SmallStack.h"
 #include "harness/TraceCapture.h"
 #include "platform/CoreFixture.h"
@@ -476,6 +477,65 @@ TEST_F(TruthTable, DevelopRefusesANormalFormPastItsLimitAndChangesNothing)
     PLMCfgEeEffectivityExpression refused(pastLimit);
     EXPECT_EQ(refused.develop(), E_FAIL);
     EXPECT_TRUE(IsSame(refused.getGlobalCriteria(), pastLimit));
+}
+
+TEST_F(TruthTable, EachRefusalOfDevelopNamesItsLimitAndChangesNothing)
+{
+    // A product of sums, given as groups of new options: a term for each choice of one option in each group. Two groups
+    // of 101 and 100 give 10,100 terms; with 99 groups of one more, 10,000 terms hold 1,010,000 criteria.
+    const auto product = [&](const std::vector<int>& groups) {
+        std::string xml = "<Filter><Selection><And>";
+        Expression expression = True();
+        for (const int size : groups) {
+            Expression sum = False();
+            xml += "<Or>";
+            for (int option = 0; option < size; ++option) {
+                const ZAVPLMID id = NewId();
+                sum = std::move(sum) || MultipleOption(extras, id);
+                xml += "<Option id='" + id.Target().physicalId.ToString() + "'><Feature selection='Multiple' id='" +
+                       extras.Target().physicalId.ToString() + "'/></Option>";
+            }
+            xml += "</Or>";
+            expression = std::move(expression) && sum;
+        }
+        return std::pair(expression.formula, xml + "</And></Selection></Filter>");
+    };
+    std::vector<int> longTerms = {100, 100};
+    longTerms.resize(101, 1);
+    struct Case {
+        std::pair<Formula, std::string> form;
+        std::array<const char*, 4> errors; ///< of develop, SetExpression, NodeRef2Dnf and the filter's XML
+    };
+    const std::vector<Case> cases = {
+        {product({101, 100}),
+         {"ERROR: develop is refused: its normal form would have more than 10,000 terms.",
+          "ERROR: SetExpression is refused: its normal form would have more than 10,000 terms.",
+          "ERROR: NodeRef2Dnf is refused: its normal form would have more than 10,000 terms.",
+          "ERROR: ZAVCfgXMLFilterParser::Read is refused: a selection would have more than 10,000 terms."}},
+        {product(longTerms),
+         {"ERROR: develop is refused: its normal form would have more than a million criteria all told.",
+          "ERROR: SetExpression is refused: its normal form would have more than a million criteria all told.",
+          "ERROR: NodeRef2Dnf is refused: its normal form would have more than a million criteria all told.",
+          "ERROR: ZAVCfgXMLFilterParser::Read is refused: a selection would have more than a million criteria all "
+          "told."}},
+    };
+    ZAVCfgEffectivityExpressionHandler handler;
+    ASSERT_EQ(handler.SetExpression(CompileEffectivity(Bell)), S_OK);
+    const ZAVBinary held = handler.getInternal()->GetDNFBinary();
+    for (const auto& [form, errors] : cases) {
+        const auto& [formula, xml] = form;
+        const TraceCapture trace;
+        PLMCfgEeEffectivityExpression expression(formula);
+        EXPECT_EQ(expression.develop(), E_FAIL) << errors[0];
+        EXPECT_TRUE(IsSame(expression.getGlobalCriteria(), formula)) << errors[0];
+        EXPECT_EQ(handler.SetExpression(CompileEffectivity({formula})), E_FAIL) << errors[1];
+        EXPECT_EQ(handler.getInternal()->GetDNFBinary(), held) << errors[1];
+        EXPECT_EQ(PLMCfgEeDnfConvertor::NodeRef2Dnf(formula), nullptr) << errors[2];
+        ZAVIPLMFilterConfig* filter = nullptr;
+        EXPECT_EQ(ZAVCfgXMLFilterParser::Read(xml, filter), E_FAIL) << errors[3];
+        EXPECT_EQ(filter, nullptr) << errors[3];
+        EXPECT_THAT(trace.Errors(), testing::ElementsAreArray(errors));
+    }
 }
 
 TEST_F(TruthTable, DeepExpressionsAreServedOnASmallStack)

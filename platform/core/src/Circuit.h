@@ -277,8 +277,8 @@ private:
     std::vector<std::uint32_t> m_slotOf;
 };
 
-/// Writes the two error lines of a question left undecided: the message is one whole literal.
-void WriteUndecided(const char* message, int line, const char* file);
+/// Writes the two error lines of a refusal, such as a question left undecided: the message is one whole literal.
+void WriteRefusal(const char* message, int line, const char* file);
 
 /// Runs work that asks circuits and gives its status, or E_FAIL and the error lines where the solver meets its limit.
 /// The work must change nothing that it does not give back before it has all its answers.
@@ -288,7 +288,7 @@ HRESULT Decided(const char* message, Work&& work, int line = __builtin_LINE(), c
     try {
         return work();
     } catch (const Circuit::Undecided&) {
-        WriteUndecided(message, line, file);
+        WriteRefusal(message, line, file);
         return E_FAIL;
     }
 }

@@ -131,7 +131,12 @@ std::optional<Terms> Developer::Run()
     if (std::optional<Terms> written = AsWritten()) {
         return written;
     }
-    if (LeastTerms(m_formula, m_lineOf, m_constantOf).Of() > static_cast<double>(kMaxTerms)) {
+    LeastTerms least(m_formula, m_lineOf, m_constantOf);
+    if (least.Of() > static_cast<double>(kMaxTerms)) {
+        return std::nullopt;
+    }
+    if (least.LeastCriteria() > static_cast<double>(kMaxLiterals)) {
+        m_passed = TooLarge::Limit::Criteria;
         return std::nullopt;
     }
     const Literal root = Effective(Signed(m_formula.Root(), false));
@@ -250,6 +255,7 @@ std::optional<Terms> Developer::Enumerate()
         if (found.Size() > compactAt.first || found.LiteralCount() > compactAt.second) {
             found.Compact();
             if (isTooLarge()) {
+                m_passed = found.Size() > kMaxTerms ? TooLarge::Limit::Terms : TooLarge::Limit::Criteria;
                 return std::nullopt;
             }
             compactAt = {std::max(kMaxTerms, found.Size() + kMaxTerms / 16),
@@ -387,9 +393,10 @@ HRESULT Develop(Formula& formula)
         formula = Formula::Constant(canHold);
         return S_OK;
     }
-    std::optional<develop::Terms> terms = develop::Developer(formula, circuit).Run();
+    develop::Developer developer(formula, circuit);
+    std::optional<develop::Terms> terms = developer.Run();
     if (!terms) {
-        return E_FAIL;
+        throw TooLarge{developer.Passed()};
     }
     std::vector<Id> conjunctions;
     std::vector<Id> factors;

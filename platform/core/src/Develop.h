@@ -5,6 +5,7 @@
 #include "core/src/Antichain.h"
 #include "core/src/Circuit.h"
 #include "core/src/Hashing.h"
+#include "core/src/Transformations.h"
 
 #include <algorithm>
 #include <optional>
@@ -36,8 +37,9 @@ class Developer {
 public:
     Developer(const Formula& formula, Circuit& circuit);
 
-    /// Nothing when the normal form would be too large.
+    /// Nothing when the normal form would be too large; then Passed tells which limit it would pass.
     std::optional<Terms> Run();
+    TooLarge::Limit Passed() const { return m_passed; }
 
     const Formula& formula() const { return m_formula; }
     std::int64_t& steps() { return m_steps; }
@@ -113,6 +115,7 @@ private:
 
     const Formula& m_formula;
     Circuit& m_circuit;
+    TooLarge::Limit m_passed = TooLarge::Limit::Terms;
     std::int64_t m_steps;
     std::vector<Id> m_leafOf;
     std::vector<Literal> m_effective;

@@ -1,14 +1,15 @@
 #include "core/src/LeastTerms.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform::develop {
 
 LeastTerms::LeastTerms(const Formula& formula, const std::vector<std::uint32_t>& lineOf,
                        const std::vector<std::optional<bool>>& constantOf)
     : m_formula(formula), m_lineOf(lineOf), m_constantOf(constantOf), m_least(2 * std::size_t{formula.Size()}),
-      m_constant(formula.Size()), m_lines(formula.Size()), m_isWide(formula.Size()), m_users(formula.Size()),
-      m_isPending(formula.Size())
+      m_fewest(m_least.size()), m_constant(formula.Size()), m_lines(formula.Size()), m_isWide(formula.Size()),
+      m_users(formula.Size()), m_isPending(formula.Size())
 {
     for (Id node = 0; node < formula.Size(); ++node) {
         if (formula.OpOf(node) == Op::Leaf) {
@@ -67,6 +68,7 @@ void LeastTerms::SetConstant(Id node, bool value)
     m_isWide[node] = false;
     m_least[Signed(node, false)] = value ? 1 : 0;
     m_least[Signed(node, true)] = value ? 0 : 1;
+    m_fewest[Signed(node, false)] = m_fewest[Signed(node, true)] = 0;
 }
 
 void LeastTerms::Evaluate(Id node, const std::vector<bool>* holds, const std::vector<bool>* isFree)
@@ -85,6 +87,7 @@ void LeastTerms::Evaluate(Id node, const std::vector<bool>* holds, const std::ve
             m_lines[node] = {m_lineOf[node]};
             m_isWide[node] = false;
             m_least[Signed(node, false)] = m_least[Signed(node, true)] = 1;
+            m_fewest[Signed(node, false)] = m_fewest[Signed(node, true)] = 1;
         }
     } else if (op == Op::Not) {
         const Id operand = operands.front();
@@ -95,6 +98,8 @@ void LeastTerms::Evaluate(Id node, const std::vector<bool>* holds, const std::ve
             m_isWide[node] = m_isWide[operand];
             m_least[Signed(node, false)] = m_least[Signed(operand, true)];
             m_least[Signed(node, true)] = m_least[Signed(operand, false)];
+            m_fewest[Signed(node, false)] = m_fewest[Signed(operand, true)];
+            m_fewest[Signed(node, true)] = m_fewest[Signed(operand, false)];
         }
     } else {
         EvaluateJunction(node, op == Op::And, holds);
@@ -134,6 +139,15 @@ void LeastTerms::EvaluateJunction(Id node, bool isAnd, const std::vector<bool>* 
     for (const bool isNegated : {false, true}) {
         m_least[Signed(node, isNegated)] =
             isAnd != isNegated ? AllOf(node, parts, isNegated, holds) : AnyOf(node, parts, isNegated, holds);
+        // A term of parts that must all hold holds a term of each; one of parts of which one must hold, a term of one.
+        // Several operands that share lines may always hold, but never all.
+        const bool isAll = isAnd != isNegated;
+        double fewest = isAll ? 0 : std::numeric_limits<double>::infinity();
+        for (const std::vector<Id>& part : parts) {
+            const double ofPart = part.size() == 1 ? m_fewest[Signed(part.front(), isNegated)] : (isAll ? 1 : 0);
+            fewest = isAll ? fewest + ofPart : std::min(fewest, ofPart);
+        }
+        m_fewest[Signed(node, isNegated)] = fewest;
     }
 }
 

@@ -33,6 +33,14 @@ public:
     /// With every line free; or, given the value of each node in a configuration, with only the lines that are free.
     double Of(const std::vector<bool>* holds = nullptr, const std::vector<bool>* isFree = nullptr);
 
+    /// Of the last bound, the criteria all told that the terms then hold at least: each holds at least as many as the
+    /// fewest that a term of the formula can hold.
+    double LeastCriteria() const
+    {
+        const Literal root = Signed(m_formula.Root(), false);
+        return m_least[root] * m_fewest[root];
+    }
+
     /// The same, after the lines changed whether they are free: only what lies above their leaves is worked out again.
     double Update(std::span<const std::uint32_t> lines, const std::vector<bool>& holds,
                   const std::vector<bool>& isFree);
@@ -56,6 +64,8 @@ private:
     const std::vector<std::optional<bool>>& m_constantOf;
     /// Of each node in each sign.
     std::vector<double> m_least;
+    /// Of each node in each sign, the fewest criteria that a term of it can hold.
+    std::vector<double> m_fewest;
     std::vector<std::optional<bool>> m_constant;
     /// Of each node that is not constant, the free lines below it, in ascending order, unless they are too many to
     /// keep: such a node counts as sharing a line with every other.
