@@ -327,8 +327,15 @@ TEST_F(TruthTable, DevelopFindsASmallNormalFormHoweverItIsNested)
         expression.formula.SetRoot(expression.formula.Root());
         return expression;
     };
+    // Each clause of options is held by the denial of one of them.
+    Expression denied = True();
+    for (int clause = 0; clause < 15; ++clause) {
+        const Expression second = MultipleOption(extras, NewId());
+        denied = std::move(denied) && (MultipleOption(extras, NewId()) || second) && !second;
+    }
     const std::vector<std::tuple<const char*, Expression, std::size_t>> cases = {
         {"false, flat", merged(clauses(15) && neither), 0},
+        {"a single term, each clause held by a denial", merged(denied), 1},
         {"false, under a negation", !(!clauses(15) || unit(0) || unit(100)), 0},
         {"a single criterion, nested as written", (clauses(14) && neither) || Red, 1},
         {"a single criterion, flat", merged((clauses(14) && neither) || Red), 1},
@@ -536,6 +543,26 @@ TEST_F(TruthTable, EachRefusalOfDevelopNamesItsLimitAndChangesNothing)
         EXPECT_EQ(filter, nullptr) << errors[3];
         EXPECT_THAT(trace.Errors(), testing::ElementsAreArray(errors));
     }
+}
+
+TEST_F(TruthTable, DevelopRefusesClausesThatNeedTooManyTermsThoughAllShareLines)
+{
+    // Fifteen clauses of two options each need a term for each of their 32,768 choices. One more clause holds an option
+    // of each, which makes them all one part, and an option of its own, through which it holds whatever they take.
+    Expression clauses = True();
+    Expression joining = MultipleOption(extras, NewId());
+    for (int clause = 0; clause < 15; ++clause) {
+        const Expression first = MultipleOption(extras, NewId());
+        clauses = std::move(clauses) && (first || MultipleOption(extras, NewId()));
+        joining = std::move(joining) || first;
+    }
+    const Formula formula = (clauses && joining).formula;
+    PLMCfgEeEffectivityExpression expression(formula);
+    const TraceCapture trace;
+    EXPECT_EQ(expression.develop(), E_FAIL);
+    EXPECT_TRUE(IsSame(expression.getGlobalCriteria(), formula));
+    EXPECT_THAT(trace.Errors(),
+                testing::ElementsAre("ERROR: develop is refused: its normal form would have more than 10,000 terms."));
 }
 
 TEST_F(TruthTable, DeepExpressionsAreServedOnASmallStack)

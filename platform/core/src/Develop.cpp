@@ -20,6 +20,252 @@ namespace {
 /// rest.
 constexpr std::size_t kTermsBeforeBound = 2048;
 
+/// The formula with each And within an And and each Or within an Or merged into it, as the bounds see it best: the
+/// parts of a node are then found among all that it joins. Of each leaf, its line and whether its criterion is
+/// constant.
+struct Merged {
+    Merged(const Formula& source, Circuit& circuit) : formula(source)
+    {
+        formula.SetRoot(formula.Root());
+        Numbering<Variable, Variable::Hash> lines;
+        lineOf.resize(formula.Size());
+        constantOf.resize(formula.Size());
+        for (Id node = 0; node < formula.Size(); ++node) {
+            if (formula.OpOf(node) == Op::Leaf) {
+                lineOf[node] = lines.NumberOf(Variable(formula.CriterionOf(node)));
+                const Circuit::Literal literal = circuit.Of(formula.CriterionOf(node));
+                if (literal == Circuit::kTrue || literal == Circuit::kFalse) {
+                    constantOf[node] = literal == Circuit::kTrue;
+                }
+                lineCount = std::max(lineCount, lineOf[node] + 1);
+            }
+        }
+    }
+
+    /// The node that stands for the literal, through its Nots, with its sign.
+    Literal Effective(Literal literal) const
+    {
+        while (formula.OpOf(NodeOf(literal)) == Op::Not) {
+            literal = Opposite(Signed(formula.OperandsOf(NodeOf(literal)).front(), IsNegated(literal)));
+        }
+        return literal;
+    }
+    /// Whether all operands of the node, in its sign, must hold.
+    bool IsConjunction(Literal literal) const
+    {
+        return formula.OpOf(NodeOf(literal)) == (IsNegated(literal) ? Op::Or : Op::And);
+    }
+
+    Formula formula;
+    std::vector<std::uint32_t> lineOf;
+    std::vector<std::optional<bool>> constantOf;
+    std::uint32_t lineCount = 0;
+};
+
+/// Of each node, the lines below it in ascending order; none for a node with more than that many.
+std::vector<std::vector<std::uint32_t>> LinesBelow(const Merged& merged, std::size_t most)
+{
+    const Formula& formula = merged.formula;
+    std::vector<std::vector<std::uint32_t>> linesBelow(formula.Size());
+    std::vector<bool> isWide(formula.Size());
+    for (Id node = 0; node < formula.Size(); ++node) {
+        std::vector<std::uint32_t>& below = linesBelow[node];
+        if (formula.OpOf(node) == Op::Leaf) {
+            below = {merged.lineOf[node]};
+        }
+        for (const Id operand : formula.OperandsOf(node)) {
+            isWide[node] = isWide[node] || isWide[operand];
+            below.insert(below.end(), linesBelow[operand].begin(), linesBelow[operand].end());
+        }
+        std::sort(below.begin(), below.end());
+        below.erase(std::unique(below.begin(), below.end()), below.end());
+        if (isWide[node] || below.size() > most) {
+            isWide[node] = true;
+            below.clear();
+        }
+    }
+    return linesBelow;
+}
+
+/// Of each node in each sign, its literal in the circuit with its leaves on the lines whose literals in `isChosen` hold
+/// taken as false, or as true: the node then holds, or fails, whatever values those lines take.
+std::vector<Circuit::Literal> Bounded(const Merged& merged, Circuit& circuit,
+                                      const std::vector<Circuit::Literal>& isChosen, bool asTrue)
+{
+    const Formula& formula = merged.formula;
+    const std::vector<Circuit::Literal> literals = circuit.OfEachNode(formula);
+    std::vector<Circuit::Literal> bounded(2 * std::size_t{formula.Size()});
+    std::vector<Circuit::Literal> parts;
+    for (Id node = 0; node < formula.Size(); ++node) {
+        const Op op = formula.OpOf(node);
+        for (const bool isNegated : {false, true}) {
+            const Literal literal = Signed(node, isNegated);
+            if (op == Op::Leaf) {
+                const Circuit::Literal leaf = isNegated ? Circuit::Not(literals[node]) : literals[node];
+                const Circuit::Literal chosen = isChosen[merged.lineOf[node]];
+                bounded[literal] = asTrue ? circuit.Or(leaf, chosen) : circuit.And(leaf, Circuit::Not(chosen));
+            } else if (op == Op::Not) {
+                bounded[literal] = bounded[Signed(formula.OperandsOf(node).front(), !isNegated)];
+            } else if (op == Op::True || op == Op::False) {
+                bounded[literal] = (op == Op::True) != isNegated ? Circuit::kTrue : Circuit::kFalse;
+            } else {
+                parts.clear();
+                for (const Id operand : formula.OperandsOf(node)) {
+                    parts.push_back(bounded[Signed(operand, isNegated)]);
+                }
+                bounded[literal] = merged.IsConjunction(literal) ? circuit.And(parts) : circuit.Or(parts);
+            }
+        }
+    }
+    return bounded;
+}
+
+/// A bound on the terms of every normal form, by operands of an And that share no line. Where the other operands
+/// hold whatever values the lines of those take, and so does what leads to the And from the root, the formula means
+/// the And of those alone, and their bounds multiply. On the way from the root, each other operand of an And holds
+/// and each other operand of an Or fails, whatever those lines take. The solver tells whether all that can be.
+class OperandBound {
+public:
+    OperandBound(const Merged& merged, LeastTerms& least)
+        : m_merged(merged), m_least(least), m_linesBelow(LinesBelow(merged, kMostLinesOfAnOperand)),
+          m_isChosen(merged.lineCount)
+    {
+        m_circuit.LimitWork(kMostConflicts);
+        for (Circuit::Literal& line : m_isChosen) {
+            line = m_circuit.Free();
+        }
+        m_holds = Bounded(merged, m_circuit, m_isChosen, false);
+        m_fails = Bounded(merged, m_circuit, m_isChosen, true);
+    }
+
+    /// Whether the bound passes the size of a normal form, along the way from the root through the operands of the
+    /// largest bounds.
+    bool IsTooLarge()
+    {
+        std::vector<Circuit::Literal> way;
+        Literal node = m_merged.Effective(Signed(m_merged.formula.Root(), false));
+        for (int depth = 0; depth < kDeepest && IsJunction(node); ++depth) {
+            const std::vector<Literal> operands = OperandsOf(node);
+            const bool isAll = m_merged.IsConjunction(node);
+            if (isAll && IsTooLargeBy(operands, m_circuit.And(way))) {
+                return true;
+            }
+            const auto largest = std::max_element(operands.begin(), operands.end(),
+                                                  [&](Literal a, Literal b) { return m_least.Of(a) < m_least.Of(b); });
+            for (const Literal operand : operands) {
+                if (operand != *largest) {
+                    way.push_back(isAll ? m_holds[operand] : Circuit::Not(m_fails[operand]));
+                }
+            }
+            node = *largest;
+        }
+        return false;
+    }
+
+private:
+    static constexpr std::size_t kMostLinesOfAnOperand = 64;
+    static constexpr std::size_t kMostTries = 256;
+    static constexpr int kDeepest = 4;
+    /// The conflicts that all the questions of the bound may meet together.
+    static constexpr std::int64_t kMostConflicts = Circuit::kMostConflicts;
+
+    /// False also where the solver leaves the question undecided: the bound is then only lower.
+    bool CanHold(std::span<const Circuit::Literal> literals)
+    {
+        try {
+            return m_circuit.CanHold(literals);
+        } catch (const Circuit::Undecided&) {
+            return false;
+        }
+    }
+
+    bool IsJunction(Literal literal) const
+    {
+        const Op op = m_merged.formula.OpOf(NodeOf(literal));
+        return op == Op::And || op == Op::Or;
+    }
+
+    std::vector<Literal> OperandsOf(Literal node) const
+    {
+        std::vector<Literal> operands;
+        for (const Id operand : m_merged.formula.OperandsOf(NodeOf(node))) {
+            operands.push_back(m_merged.Effective(Signed(operand, IsNegated(node))));
+        }
+        return operands;
+    }
+
+    /// By the operands of an And that the way to it leads to.
+    bool IsTooLargeBy(const std::vector<Literal>& operands, Circuit::Literal way)
+    {
+        // The candidates, the largest bounds first; none is tried where all of them together could not refuse.
+        std::vector<std::uint32_t> candidates;
+        double most = 1;
+        for (std::uint32_t operand = 0; operand < operands.size(); ++operand) {
+            if (!m_linesBelow[NodeOf(operands[operand])].empty() && m_least.Of(operands[operand]) >= 2) {
+                candidates.push_back(operand);
+                most *= m_least.Of(operands[operand]);
+            }
+        }
+        if (most <= static_cast<double>(kMaxTerms)) {
+            return false;
+        }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [&](auto a, auto b) { return m_least.Of(operands[a]) > m_least.Of(operands[b]); });
+        // Each operand holds unless it is chosen.
+        std::vector<Circuit::Literal> isExempt(operands.size());
+        std::vector<Circuit::Literal> parts = {way};
+        for (std::size_t operand = 0; operand < operands.size(); ++operand) {
+            isExempt[operand] = m_circuit.Free();
+            parts.push_back(m_circuit.Or(m_holds[operands[operand]], isExempt[operand]));
+        }
+        const Circuit::Literal othersHold = m_circuit.And(parts);
+        std::vector<bool> isTaken(m_merged.lineCount);
+        std::vector<bool> isTakenOperand(operands.size());
+        std::vector<Circuit::Literal> assumed;
+        double bound = 1;
+        for (std::size_t tried = 0; tried < std::min(candidates.size(), kMostTries); ++tried) {
+            const std::uint32_t candidate = candidates[tried];
+            const std::vector<std::uint32_t>& lines = m_linesBelow[NodeOf(operands[candidate])];
+            if (std::any_of(lines.begin(), lines.end(), [&](auto line) { return isTaken[line]; })) {
+                continue;
+            }
+            assumed = {othersHold};
+            for (std::uint32_t line = 0; line < m_merged.lineCount; ++line) {
+                if (isTaken[line] || std::binary_search(lines.begin(), lines.end(), line)) {
+                    assumed.push_back(m_isChosen[line]);
+                }
+            }
+            for (std::size_t operand = 0; operand < operands.size(); ++operand) {
+                const bool isExempted = isTakenOperand[operand] || operand == candidate;
+                assumed.push_back(isExempted ? isExempt[operand] : Circuit::Not(isExempt[operand]));
+            }
+            if (!CanHold(assumed)) {
+                continue;
+            }
+            for (const std::uint32_t line : lines) {
+                isTaken[line] = true;
+            }
+            isTakenOperand[candidate] = true;
+            bound *= m_least.Of(operands[candidate]);
+            if (bound > static_cast<double>(kMaxTerms)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const Merged& m_merged;
+    LeastTerms& m_least;
+    const std::vector<std::vector<std::uint32_t>> m_linesBelow;
+    /// A circuit of its own, so that these questions leave the solver that finds the terms as it was.
+    Circuit m_circuit;
+    /// Of each line, whether it is chosen.
+    std::vector<Circuit::Literal> m_isChosen;
+    /// Of each node in each sign, whether it holds, or fails, whatever values the chosen lines take.
+    std::vector<Circuit::Literal> m_holds;
+    std::vector<Circuit::Literal> m_fails;
+};
+
 } // namespace
 
 Developer::Developer(const Formula& formula, Circuit& circuit)
@@ -131,7 +377,8 @@ std::optional<Terms> Developer::Run()
     if (std::optional<Terms> written = AsWritten()) {
         return written;
     }
-    LeastTerms least(m_formula, m_lineOf, m_constantOf);
+    const Merged merged(m_formula, m_circuit);
+    LeastTerms least(merged.formula, merged.lineOf, merged.constantOf);
     if (least.Of() > static_cast<double>(kMaxTerms)) {
         return std::nullopt;
     }
@@ -166,6 +413,9 @@ std::optional<Terms> Developer::Run()
     }
     // What the search found when it stopped is no bound on the size of the normal form: its terms need not be the
     // fewest, and those that it would find next may hold fewer criteria than those it keeps.
+    if (OperandBound(merged, least).IsTooLarge()) {
+        return std::nullopt;
+    }
     return Enumerate();
 }
 

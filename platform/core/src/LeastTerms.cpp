@@ -1,5 +1,7 @@
 #include "core/src/LeastTerms.h"
 
+#include "core/src/Circuit.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -183,12 +185,28 @@ double LeastTerms::AnyOf(Id node, const std::vector<std::vector<Id>>& parts, boo
         if (part.size() == 1) {
             least = m_least[Signed(part.front(), isNegated)];
             isNever = isNever || m_least[Signed(part.front(), !isNegated)] >= 1;
+        } else {
+            isNever = isNever || CanAllFailOnALine(part, isNegated);
         }
         bound += least;
         canHold = canHold || least >= 1;
         isNeverAll = isNeverAll && isNever;
     }
     return isNeverAll ? bound : (canHold ? 1 : 0);
+}
+
+bool LeastTerms::CanAllFailOnALine(const std::vector<Id>& part, bool isNegated) const
+{
+    std::vector<std::pair<const Criterion*, bool>> denied;
+    for (const Id operand : part) {
+        const bool isNot = m_formula.OpOf(operand) == Op::Not;
+        const Id leaf = isNot ? m_formula.OperandsOf(operand).front() : operand;
+        if (m_formula.OpOf(leaf) != Op::Leaf) {
+            return false;
+        }
+        denied.emplace_back(&m_formula.CriterionOf(leaf), isNot == isNegated);
+    }
+    return Circuit::CanAllHold(denied);
 }
 
 std::vector<std::vector<Id>> LeastTerms::PartsOf(const std::vector<Id>& operands)

@@ -33,6 +33,9 @@ public:
     /// With every line free; or, given the value of each node in a configuration, with only the lines that are free.
     double Of(const std::vector<bool>* holds = nullptr, const std::vector<bool>* isFree = nullptr);
 
+    /// Of the last bound, that of the node in its sign.
+    double Of(Literal literal) const { return m_least[literal]; }
+
     /// Of the last bound, the criteria all told that the terms then hold at least: each holds at least as many as the
     /// fewest that a term of the formula can hold.
     double LeastCriteria() const
@@ -56,6 +59,9 @@ private:
     double AllOf(Id node, const std::vector<std::vector<Id>>& parts, bool isNegated, const std::vector<bool>* holds);
     /// The bound of a node one of whose parts must hold, in the sign: they add up where none of them always holds.
     double AnyOf(Id node, const std::vector<std::vector<Id>>& parts, bool isNegated, const std::vector<bool>* holds);
+    /// Whether operands that are leaves of one line, each perhaps negated, can all fail in the sign, so that one of
+    /// them need not hold; false for any other operands.
+    bool CanAllFailOnALine(const std::vector<Id>& part, bool isNegated) const;
     /// The operands grouped where their lines meet.
     std::vector<std::vector<Id>> PartsOf(const std::vector<Id>& operands);
 
