@@ -90,9 +90,9 @@ public:
     /// and an error line that names the limit when that would have more than 10,000 terms or a million criteria all
     /// told. What means false or true develops to that constant, and a normal form to itself.
     ///
-    /// develop and simplify ask a solver, which may spend 10,000 conflicts on one question; where it meets that limit,
-    /// the operation gives E_FAIL with an error line. Where develop finds terms one by one, it asks at most two
-    /// questions a term, and three more.
+    /// develop and simplify ask a solver, which may spend 10,000 conflicts on one question, and in develop 32,768 on
+    /// all its questions together; where it meets that limit, the operation gives E_FAIL with an error line. Where
+    /// develop finds terms one by one, it asks at most two questions a term, and three more.
     HRESULT develop();
     /// Folds constants, duplicates, absorbed and contradictory terms. Keeps a disjunctive normal form.
     HRESULT simplify();

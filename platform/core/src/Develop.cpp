@@ -211,6 +211,12 @@ private:
         }
         std::stable_sort(candidates.begin(), candidates.end(),
                          [&](auto a, auto b) { return m_least.Of(operands[a]) > m_least.Of(operands[b]); });
+        // Of each candidate, the product of its bound and those of all after it: past the point where that and the
+        // bound so far cannot refuse, nothing more is tried.
+        std::vector<double> rest(candidates.size() + 1, 1);
+        for (std::size_t candidate = candidates.size(); candidate-- > 0;) {
+            rest[candidate] = rest[candidate + 1] * m_least.Of(operands[candidates[candidate]]);
+        }
         // Each operand holds unless it is chosen.
         std::vector<Circuit::Literal> isExempt(operands.size());
         std::vector<Circuit::Literal> parts = {way};
@@ -224,6 +230,9 @@ private:
         std::vector<Circuit::Literal> assumed;
         double bound = 1;
         for (std::size_t tried = 0; tried < std::min(candidates.size(), kMostTries); ++tried) {
+            if (bound * rest[tried] <= static_cast<double>(kMaxTerms)) {
+                return false;
+            }
             const std::uint32_t candidate = candidates[tried];
             const std::vector<std::uint32_t>& lines = m_linesBelow[NodeOf(operands[candidate])];
             if (std::any_of(lines.begin(), lines.end(), [&](auto line) { return isTaken[line]; })) {
@@ -637,6 +646,7 @@ HRESULT Develop(Formula& formula)
     using develop::Literal;
     using develop::Op;
     Circuit circuit;
+    circuit.LimitWork(develop::kMostWork);
     const Circuit::Literal meaning = circuit.Of(formula);
     const bool canHold = circuit.CanHold(meaning);
     if (!canHold || !circuit.CanHold(Circuit::Not(meaning))) {

@@ -19,6 +19,9 @@ namespace platform::develop {
 /// The largest normal form that is given, in terms and in literals all told. The README names them.
 constexpr std::size_t kMaxTerms = 10'000;
 constexpr std::size_t kMaxLiterals = 1'000'000;
+/// The conflicts that the solver may meet in all the questions of one develop together, a few for each term that a
+/// normal form may have: where it finds the terms one by one, it asks two questions a term, most of which meet none.
+constexpr std::int64_t kMostWork = 32'768;
 /// The work that the search may spend, in steps of a few instructions; each term that it finds gives it more. A normal
 /// form can be small and still take the search time exponential in the formula to find; past this bound, the solver
 /// takes over.
