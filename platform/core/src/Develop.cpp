@@ -194,28 +194,32 @@ private:
         return operands;
     }
 
-    /// By the operands of an And that the way to it leads to.
-    bool IsTooLargeBy(const std::vector<Literal>& operands, Circuit::Literal way)
+    /// The operands that can raise the bound, the largest bounds first.
+    std::vector<std::uint32_t> CandidatesOf(const std::vector<Literal>& operands) const
     {
-        // The candidates, the largest bounds first; none is tried where all of them together could not refuse.
         std::vector<std::uint32_t> candidates;
-        double most = 1;
         for (std::uint32_t operand = 0; operand < operands.size(); ++operand) {
             if (!m_linesBelow[NodeOf(operands[operand])].empty() && m_least.Of(operands[operand]) >= 2) {
                 candidates.push_back(operand);
-                most *= m_least.Of(operands[operand]);
             }
-        }
-        if (most <= static_cast<double>(kMaxTerms)) {
-            return false;
         }
         std::stable_sort(candidates.begin(), candidates.end(),
                          [&](auto a, auto b) { return m_least.Of(operands[a]) > m_least.Of(operands[b]); });
-        // Of each candidate, the product of its bound and those of all after it: past the point where that and the
-        // bound so far cannot refuse, nothing more is tried.
+        return candidates;
+    }
+
+    /// By the operands of an And that the way to it leads to.
+    bool IsTooLargeBy(const std::vector<Literal>& operands, Circuit::Literal way)
+    {
+        const std::vector<std::uint32_t> candidates = CandidatesOf(operands);
+        // Of each candidate, the product of its bound and those of all after it: where that and the bound so far
+        // cannot refuse, nothing more is tried.
         std::vector<double> rest(candidates.size() + 1, 1);
         for (std::size_t candidate = candidates.size(); candidate-- > 0;) {
             rest[candidate] = rest[candidate + 1] * m_least.Of(operands[candidates[candidate]]);
+        }
+        if (rest.front() <= static_cast<double>(kMaxTerms)) {
+            return false;
         }
         // Each operand holds unless it is chosen.
         std::vector<Circuit::Literal> isExempt(operands.size());
@@ -227,40 +231,49 @@ private:
         const Circuit::Literal othersHold = m_circuit.And(parts);
         std::vector<bool> isTaken(m_merged.lineCount);
         std::vector<bool> isTakenOperand(operands.size());
-        std::vector<Circuit::Literal> assumed;
         double bound = 1;
         for (std::size_t tried = 0; tried < std::min(candidates.size(), kMostTries); ++tried) {
+            const std::uint32_t candidate = candidates[tried];
+            const std::vector<std::uint32_t>& lines = m_linesBelow[NodeOf(operands[candidate])];
             if (bound * rest[tried] <= static_cast<double>(kMaxTerms)) {
                 return false;
             }
-            const std::uint32_t candidate = candidates[tried];
-            const std::vector<std::uint32_t>& lines = m_linesBelow[NodeOf(operands[candidate])];
             if (std::any_of(lines.begin(), lines.end(), [&](auto line) { return isTaken[line]; })) {
                 continue;
             }
-            assumed = {othersHold};
-            for (std::uint32_t line = 0; line < m_merged.lineCount; ++line) {
-                if (isTaken[line] || std::binary_search(lines.begin(), lines.end(), line)) {
-                    assumed.push_back(m_isChosen[line]);
-                }
-            }
-            for (std::size_t operand = 0; operand < operands.size(); ++operand) {
-                const bool isExempted = isTakenOperand[operand] || operand == candidate;
-                assumed.push_back(isExempted ? isExempt[operand] : Circuit::Not(isExempt[operand]));
-            }
-            if (!CanHold(assumed)) {
+            isTakenOperand[candidate] = true;
+            if (!CanHold(Assumed(othersHold, isTaken, lines, isExempt, isTakenOperand))) {
+                isTakenOperand[candidate] = false;
                 continue;
             }
             for (const std::uint32_t line : lines) {
                 isTaken[line] = true;
             }
-            isTakenOperand[candidate] = true;
             bound *= m_least.Of(operands[candidate]);
             if (bound > static_cast<double>(kMaxTerms)) {
                 return true;
             }
         }
         return false;
+    }
+
+    /// What the solver assumes for a question: the other operands hold whatever the lines taken and those of the
+    /// candidate take, and the operands taken, the candidate with them, need not.
+    std::vector<Circuit::Literal> Assumed(Circuit::Literal othersHold, const std::vector<bool>& isTaken,
+                                          const std::vector<std::uint32_t>& lines,
+                                          const std::vector<Circuit::Literal>& isExempt,
+                                          const std::vector<bool>& isTakenOperand) const
+    {
+        std::vector<Circuit::Literal> assumed = {othersHold};
+        for (std::uint32_t line = 0; line < m_merged.lineCount; ++line) {
+            if (isTaken[line] || std::binary_search(lines.begin(), lines.end(), line)) {
+                assumed.push_back(m_isChosen[line]);
+            }
+        }
+        for (std::size_t operand = 0; operand < isExempt.size(); ++operand) {
+            assumed.push_back(isTakenOperand[operand] ? isExempt[operand] : Circuit::Not(isExempt[operand]));
+        }
+        return assumed;
     }
 
     const Merged& m_merged;
