@@ -120,15 +120,16 @@ std::vector<Circuit::Literal> Bounded(const Merged& merged, Circuit& circuit,
     return bounded;
 }
 
-/// A bound on the terms of every normal form, by operands of an And that share no line. Where the other operands
-/// hold whatever values the lines of those take, and so does what leads to the And from the root, the formula means
-/// the And of those alone, and their bounds multiply. On the way from the root, each other operand of an And holds
-/// and each other operand of an Or fails, whatever those lines take. The solver tells whether all that can be.
-class OperandBound {
+/// A bound on the terms of every normal form, from parts of the formula that share no line. Where, on the way to each
+/// part from the root, every other operand of an And holds and every other operand of an Or fails whatever values the
+/// lines of the parts take, the formula means the And of the parts alone, and their bounds multiply. The solver tells
+/// whether all that can be, as each part is added: of an And, its operands that it can; of an Or, the one that can
+/// have the most terms.
+class PartsBound {
 public:
-    OperandBound(const Merged& merged, LeastTerms& least)
-        : m_merged(merged), m_least(least), m_linesBelow(LinesBelow(merged, kMostLinesOfAnOperand)),
-          m_isChosen(merged.lineCount)
+    PartsBound(const Merged& merged, LeastTerms& least)
+        : m_merged(merged), m_least(least), m_linesBelow(LinesBelow(merged, kMostLinesOfAPart)),
+          m_most(MostTerms(merged)), m_isChosen(merged.lineCount), m_isTaken(merged.lineCount)
     {
         m_circuit.LimitWork(kMostConflicts);
         for (Circuit::Literal& line : m_isChosen) {
@@ -138,45 +139,48 @@ public:
         m_fails = Bounded(merged, m_circuit, m_isChosen, true);
     }
 
-    /// Whether the bound passes the size of a normal form, along the way from the root through the operands of the
-    /// largest bounds.
+    /// Whether the bound passes the size of a normal form.
     bool IsTooLarge()
     {
-        std::vector<Circuit::Literal> way;
-        Literal node = m_merged.Effective(Signed(m_merged.formula.Root(), false));
-        for (int depth = 0; depth < kDeepest && IsJunction(node); ++depth) {
-            const std::vector<Literal> operands = OperandsOf(node);
-            const bool isAll = m_merged.IsConjunction(node);
-            if (isAll && IsTooLargeBy(operands, m_circuit.And(way))) {
-                return true;
-            }
-            const auto largest = std::max_element(operands.begin(), operands.end(),
-                                                  [&](Literal a, Literal b) { return m_least.Of(a) < m_least.Of(b); });
-            for (const Literal operand : operands) {
-                if (operand != *largest) {
-                    way.push_back(isAll ? m_holds[operand] : Circuit::Not(m_fails[operand]));
-                }
-            }
-            node = *largest;
+        const Literal root = m_merged.Effective(Signed(m_merged.formula.Root(), false));
+        if (IsJunction(root)) {
+            Expand(root, kDeepest);
         }
-        return false;
+        return m_bound > static_cast<double>(kMaxTerms);
     }
 
 private:
-    static constexpr std::size_t kMostLinesOfAnOperand = 64;
-    static constexpr std::size_t kMostTries = 256;
-    static constexpr int kDeepest = 4;
+    static constexpr std::size_t kMostLinesOfAPart = 64;
+    static constexpr int kMostTries = 256;
+    static constexpr int kDeepest = 8;
     /// The conflicts that all the questions of the bound may meet together.
     static constexpr std::int64_t kMostConflicts = Circuit::kMostConflicts;
 
-    /// False also where the solver leaves the question undecided: the bound is then only lower.
-    bool CanHold(std::span<const Circuit::Literal> literals)
+    /// Of each node in each sign, the most terms that its normal form can have, by those of its operands.
+    static std::vector<double> MostTerms(const Merged& merged)
     {
-        try {
-            return m_circuit.CanHold(literals);
-        } catch (const Circuit::Undecided&) {
-            return false;
+        const Formula& formula = merged.formula;
+        std::vector<double> most(2 * std::size_t{formula.Size()});
+        for (Id node = 0; node < formula.Size(); ++node) {
+            for (const bool isNegated : {false, true}) {
+                const Op op = formula.OpOf(node);
+                const Literal literal = Signed(node, isNegated);
+                if (op == Op::Leaf || op == Op::True || op == Op::False) {
+                    most[literal] = 1;
+                } else if (op == Op::Not) {
+                    most[literal] = most[Signed(formula.OperandsOf(node).front(), !isNegated)];
+                } else {
+                    const bool isAll = merged.IsConjunction(literal);
+                    double terms = isAll ? 1 : 0;
+                    for (const Id operand : formula.OperandsOf(node)) {
+                        const double ofOperand = most[Signed(operand, isNegated)];
+                        terms = std::min(1e30, isAll ? terms * ofOperand : terms + ofOperand);
+                    }
+                    most[literal] = terms;
+                }
+            }
         }
+        return most;
     }
 
     bool IsJunction(Literal literal) const
@@ -191,101 +195,113 @@ private:
         for (const Id operand : m_merged.formula.OperandsOf(NodeOf(node))) {
             operands.push_back(m_merged.Effective(Signed(operand, IsNegated(node))));
         }
+        // Those that can have the most terms first.
+        std::stable_sort(operands.begin(), operands.end(), [&](Literal a, Literal b) { return m_most[a] > m_most[b]; });
         return operands;
     }
 
-    /// The operands that can raise the bound, the largest bounds first.
-    std::vector<std::uint32_t> CandidatesOf(const std::vector<Literal>& operands) const
+    /// Whether what is assumed can hold, with the chosen lines taking any values. False also where the solver leaves
+    /// the question undecided, or where the questions are spent: the bound is then only lower.
+    bool CanHold()
     {
-        std::vector<std::uint32_t> candidates;
-        for (std::uint32_t operand = 0; operand < operands.size(); ++operand) {
-            if (!m_linesBelow[NodeOf(operands[operand])].empty() && m_least.Of(operands[operand]) >= 2) {
-                candidates.push_back(operand);
-            }
-        }
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [&](auto a, auto b) { return m_least.Of(operands[a]) > m_least.Of(operands[b]); });
-        return candidates;
-    }
-
-    /// By the operands of an And that the way to it leads to.
-    bool IsTooLargeBy(const std::vector<Literal>& operands, Circuit::Literal way)
-    {
-        const std::vector<std::uint32_t> candidates = CandidatesOf(operands);
-        // Of each candidate, the product of its bound and those of all after it: where that and the bound so far
-        // cannot refuse, nothing more is tried.
-        std::vector<double> rest(candidates.size() + 1, 1);
-        for (std::size_t candidate = candidates.size(); candidate-- > 0;) {
-            rest[candidate] = rest[candidate + 1] * m_least.Of(operands[candidates[candidate]]);
-        }
-        if (rest.front() <= static_cast<double>(kMaxTerms)) {
+        if (m_tries-- <= 0) {
             return false;
         }
-        // Each operand holds unless it is chosen.
+        std::vector<Circuit::Literal> assumed = m_assumed;
+        for (std::uint32_t line = 0; line < m_merged.lineCount; ++line) {
+            if (m_isTaken[line]) {
+                assumed.push_back(m_isChosen[line]);
+            }
+        }
+        try {
+            return m_circuit.CanHold(assumed);
+        } catch (const Circuit::Undecided&) {
+            return false;
+        }
+    }
+
+    /// Adds parts below the junction, which what is assumed already leads to; false where it adds none, and then
+    /// leaves what is assumed as it was.
+    bool Expand(Literal node, int depth)
+    {
+        const std::vector<Literal> operands = OperandsOf(node);
+        const std::size_t before = m_assumed.size();
+        if (!m_merged.IsConjunction(node)) {
+            for (std::size_t operand = 1; operand < operands.size(); ++operand) {
+                m_assumed.push_back(Circuit::Not(m_fails[operands[operand]]));
+            }
+            if (Add(operands.front(), depth)) {
+                return true;
+            }
+            m_assumed.resize(before);
+            return false;
+        }
+        // Each operand holds, unless it is exempt: those that lead to parts are.
         std::vector<Circuit::Literal> isExempt(operands.size());
-        std::vector<Circuit::Literal> parts = {way};
+        std::vector<Circuit::Literal> parts;
         for (std::size_t operand = 0; operand < operands.size(); ++operand) {
             isExempt[operand] = m_circuit.Free();
             parts.push_back(m_circuit.Or(m_holds[operands[operand]], isExempt[operand]));
         }
-        const Circuit::Literal othersHold = m_circuit.And(parts);
-        std::vector<bool> isTaken(m_merged.lineCount);
-        std::vector<bool> isTakenOperand(operands.size());
-        double bound = 1;
-        for (std::size_t tried = 0; tried < std::min(candidates.size(), kMostTries); ++tried) {
-            const std::uint32_t candidate = candidates[tried];
-            const std::vector<std::uint32_t>& lines = m_linesBelow[NodeOf(operands[candidate])];
-            if (bound * rest[tried] <= static_cast<double>(kMaxTerms)) {
-                return false;
-            }
-            if (std::any_of(lines.begin(), lines.end(), [&](auto line) { return isTaken[line]; })) {
-                continue;
-            }
-            isTakenOperand[candidate] = true;
-            if (!CanHold(Assumed(othersHold, isTaken, lines, isExempt, isTakenOperand))) {
-                isTakenOperand[candidate] = false;
-                continue;
-            }
-            for (const std::uint32_t line : lines) {
-                isTaken[line] = true;
-            }
-            bound *= m_least.Of(operands[candidate]);
-            if (bound > static_cast<double>(kMaxTerms)) {
-                return true;
+        m_assumed.push_back(m_circuit.And(parts));
+        const std::size_t exemptions = m_assumed.size();
+        for (const Circuit::Literal exempt : isExempt) {
+            m_assumed.push_back(Circuit::Not(exempt));
+        }
+        bool isAdded = false;
+        for (std::size_t operand = 0; operand < operands.size() && m_bound <= static_cast<double>(kMaxTerms);
+             ++operand) {
+            m_assumed[exemptions + operand] = isExempt[operand];
+            const bool isPart = Add(operands[operand], depth);
+            isAdded = isAdded || isPart;
+            if (!isPart) {
+                m_assumed[exemptions + operand] = Circuit::Not(isExempt[operand]);
             }
         }
-        return false;
+        if (!isAdded) {
+            m_assumed.resize(before);
+        }
+        return isAdded;
     }
 
-    /// What the solver assumes for a question: the other operands hold whatever the lines taken and those of the
-    /// candidate take, and the operands taken, the candidate with them, need not.
-    std::vector<Circuit::Literal> Assumed(Circuit::Literal othersHold, const std::vector<bool>& isTaken,
-                                          const std::vector<std::uint32_t>& lines,
-                                          const std::vector<Circuit::Literal>& isExempt,
-                                          const std::vector<bool>& isTakenOperand) const
+    /// Adds the operand as a part where its lines are few and free and it can have two terms or more, or else parts
+    /// below it. False where it adds none, and then leaves what is assumed as it was.
+    bool Add(Literal operand, int depth)
     {
-        std::vector<Circuit::Literal> assumed = {othersHold};
-        for (std::uint32_t line = 0; line < m_merged.lineCount; ++line) {
-            if (isTaken[line] || std::binary_search(lines.begin(), lines.end(), line)) {
-                assumed.push_back(m_isChosen[line]);
+        const std::vector<std::uint32_t>& lines = m_linesBelow[NodeOf(operand)];
+        const bool isFree =
+            !lines.empty() && std::none_of(lines.begin(), lines.end(), [&](auto line) { return m_isTaken[line]; });
+        if (isFree && m_least.Of(operand) >= 2) {
+            for (const std::uint32_t line : lines) {
+                m_isTaken[line] = true;
+            }
+            if (CanHold()) {
+                m_bound *= m_least.Of(operand);
+                return true;
+            }
+            for (const std::uint32_t line : lines) {
+                m_isTaken[line] = false;
             }
         }
-        for (std::size_t operand = 0; operand < isExempt.size(); ++operand) {
-            assumed.push_back(isTakenOperand[operand] ? isExempt[operand] : Circuit::Not(isExempt[operand]));
-        }
-        return assumed;
+        return depth > 0 && IsJunction(operand) && m_most[operand] >= 2 && Expand(operand, depth - 1);
     }
 
     const Merged& m_merged;
     LeastTerms& m_least;
     const std::vector<std::vector<std::uint32_t>> m_linesBelow;
+    const std::vector<double> m_most;
     /// A circuit of its own, so that these questions leave the solver that finds the terms as it was.
     Circuit m_circuit;
-    /// Of each line, whether it is chosen.
+    /// Of each line, whether it is chosen, and whether it is.
     std::vector<Circuit::Literal> m_isChosen;
+    std::vector<bool> m_isTaken;
     /// Of each node in each sign, whether it holds, or fails, whatever values the chosen lines take.
     std::vector<Circuit::Literal> m_holds;
     std::vector<Circuit::Literal> m_fails;
+    /// What leads to the parts, and what the other operands of the Ands on the way do.
+    std::vector<Circuit::Literal> m_assumed;
+    double m_bound = 1;
+    int m_tries = kMostTries;
 };
 
 } // namespace
@@ -435,7 +451,7 @@ std::optional<Terms> Developer::Run()
     }
     // What the search found when it stopped is no bound on the size of the normal form: its terms need not be the
     // fewest, and those that it would find next may hold fewer criteria than those it keeps.
-    if (OperandBound(merged, least).IsTooLarge()) {
+    if (PartsBound(merged, least).IsTooLarge()) {
         return std::nullopt;
     }
     return Enumerate();
