@@ -1,3 +1,5 @@
+// The antichain of terms: a term goes in unless one within it is held already, and a compaction keeps only those that
+// contain no other, in the order in which they came. Every search charges its steps to the budget that it is given.
 #include "core/src/Antichain.h"
 
 #include <algorithm>

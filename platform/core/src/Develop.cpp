@@ -1,16 +1,17 @@
+// Develop's driver, and the bounds by which it refuses early. What the solver finds constant develops to that
+// constant. A formula written as a normal form keeps its terms. Any other normal form is searched for from the root
+// down, as a tree of choices: the operands of an And must all hold, one of those of an Or must. A branch ends where
+// what it holds means false, or already contains a term that was found, and the terms found keep none that contains
+// another, nor a criterion that others of its line imply. So the work follows the terms that the result may keep, and
+// a node reached along several ways is worked out once, by a search of its own. Where the search would pass its bound
+// or its size, the solver finds the terms one by one instead. Develop refuses only where the terms that the solver
+// finds pass the size, where a bound shows that every normal form would, or where the solver's work passes the bound of
+// the call; each refusal names its limit.
 #include "core/src/Develop.h"
 #include "core/src/LeastTerms.h"
 #include "core/src/Transformations.h"
 
 #include <algorithm>
-
-// What the solver finds constant develops to that constant. A formula written as a normal form keeps its terms. Any
-// other normal form is searched for from the root down, as a tree of choices: the operands of an And must all hold, one
-// of those of an Or must. A branch ends where what it holds means false, or already contains a term that was found, and
-// the terms found keep none that contains another, nor a criterion that others of its line imply. So the work follows
-// the terms that the result may keep, and a node reached along several ways is worked out once, by a search of its own.
-// Where the search would pass its bound or its size, the solver finds the terms one by one instead. Develop refuses
-// only where the terms that the solver finds pass the size, or where a bound shows that every normal form would.
 
 namespace platform {
 namespace develop {

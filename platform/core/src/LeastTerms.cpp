@@ -1,3 +1,5 @@
+// The lower bound on terms, node by node: of each node in each sign, a number of terms that no normal form of it has
+// fewer of, and the fewest criteria that one of its terms holds, so that develop may refuse by them.
 #include "core/src/LeastTerms.h"
 
 #include "core/src/Circuit.h"
