@@ -3,7 +3,9 @@
 #include "ZAVCfgFilterableAccess.h"
 #include "core/Comparison.h"
 #include "core/Expression.h"
+#include "core/Trace.h"
 #include "core/host/Authoring.h"
+#include "core/host/TraceSink.h"
 
 #include <algorithm>
 #include <atomic>
@@ -457,9 +459,31 @@ void Compare(benchmark::State& state, Shape shape, Comparison comparison)
     ReportRefusals(state, outcomes);
 }
 
+/// Counts the error lines that are written while it lives, instead of writing them out.
+class ErrorLines final : private platform::TraceSink {
+public:
+    ErrorLines() : m_previousSink(platform::SetTraceSink(this)) {}
+    ErrorLines(const ErrorLines&) = delete;
+    ErrorLines& operator=(const ErrorLines&) = delete;
+    ~ErrorLines() override { platform::SetTraceSink(m_previousSink); }
+
+    /// Of the two lines of each error, those that give its message.
+    std::size_t Messages() const { return m_messages; }
+
+private:
+    void Write(const platform::TraceLine& line) override
+    {
+        m_messages += line.text.starts_with(PLMCfgInTraceClass::GetErrorIndent()) ? 1 : 0;
+    }
+
+    platform::TraceSink* m_previousSink;
+    std::size_t m_messages = 0;
+};
+
 void Develop(benchmark::State& state, Shape shape, bool thenSimplify)
 {
     std::vector<Outcome> outcomes;
+    const ErrorLines errors;
     for (auto _ : state) {
         // Refusals take long, so the expressions are shared out among all the threads that the process may use.
         outcomes = ForEachSample(SamplesOf(shape), UsableProcessors(), [&](const Sample& sample, Outcome& outcome) {
@@ -485,6 +509,10 @@ void Develop(benchmark::State& state, Shape shape, bool thenSimplify)
         });
     }
     ReportRefusals(state, outcomes);
+    Expect(errors.Messages() ==
+               static_cast<std::size_t>(std::count_if(outcomes.begin(), outcomes.end(),
+                                                      [](const Outcome& outcome) { return outcome.isRefused; })),
+           "each refusal writes the line of its limit");
     std::vector<double> terms;
     for (const Outcome& outcome : outcomes) {
         if (!outcome.isRefused) {

@@ -148,7 +148,7 @@ void CompareInChild(benchmark::State& state, decltype(&Services::IsEqual) compar
 
 /// The parity of the options taken in the given order: at each step, an Or of the parity so far without the next option
 /// and of its negation with it. Every node is shared, so that 40 options make 235 nodes.
-ZAVBinary ParityChain(const std::vector<platform::Criterion>& options, const std::vector<std::size_t>& order)
+Formula ParityFormula(const std::vector<platform::Criterion>& options, const std::vector<std::size_t>& order)
 {
     Formula formula;
     Formula::Id parity = formula.AddLeaf(options[order.front()]);
@@ -159,7 +159,12 @@ ZAVBinary ParityChain(const std::vector<platform::Criterion>& options, const std
         const std::array either{formula.Add(Op::And, withoutIt), formula.Add(Op::And, withIt)};
         parity = formula.Add(Op::Or, either);
     }
-    return platform::authoring::CompileEffectivity({formula});
+    return formula;
+}
+
+ZAVBinary ParityChain(const std::vector<platform::Criterion>& options, const std::vector<std::size_t>& order)
+{
+    return platform::authoring::CompileEffectivity({ParityFormula(options, order)});
 }
 
 /// The parity chain of n options, found equal to the same chain over the options shuffled. (In the reverse order it is
@@ -178,11 +183,10 @@ void CompareParityChain(benchmark::State& state)
 }
 BENCHMARK(CompareParityChain)->Arg(40)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-/// One pigeon more than n holes, each pigeon in a hole and no two in one, with an option for each pigeon in each hole:
-/// found to intersect true nowhere.
-void IntersectPigeons(benchmark::State& state)
+/// One pigeon more than the holes, each pigeon in a hole and no two in one, with an option for each pigeon in each
+/// hole.
+Formula Pigeons(int holes)
 {
-    const int holes = SizeOf(state);
     const int pigeons = holes + 1;
     const std::vector<platform::Criterion> options = Options(pigeons * holes);
     Formula formula;
@@ -208,7 +212,13 @@ void IntersectPigeons(benchmark::State& state)
         }
     }
     formula.Add(Op::And, clauses);
-    CompareInChild(state, &Services::IsIntersect, platform::authoring::CompileEffectivity({formula}),
+    return formula;
+}
+
+/// Pigeons, found to intersect true nowhere.
+void IntersectPigeons(benchmark::State& state)
+{
+    CompareInChild(state, &Services::IsIntersect, platform::authoring::CompileEffectivity({Pigeons(SizeOf(state))}),
                    platform::authoring::CompileEffectivity(platform::authoring::True()), false);
 }
 BENCHMARK(IntersectPigeons)->Arg(9)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -421,6 +431,29 @@ void OnRandom3Cnf(benchmark::State& state, Call call)
     }
 }
 
+
+/// Develops the form in a child process, and checks that an answer is a normal form of as many terms as expected, if
+/// that is known.
+void DevelopInChild(benchmark::State& state, const Formula& formula, std::optional<std::size_t> terms)
+{
+    for (auto _ : state) {
+        const std::optional<Outcome> outcome = InChildProcess([&] {
+            PLMCfgEeEffectivityExpression expression(formula);
+            HRESULT status = S_OK;
+            Outcome done;
+            done.microseconds = MicrosecondsOf([&] { status = expression.develop(); });
+            done.isRefused = IsRefused(status, "develop answers or refuses");
+            const Formula& result = expression.getGlobalCriteria();
+            const bool isSum = result.OpOf(result.Root()) == Op::Or;
+            Expect(done.isRefused || !terms || (isSum && result.OperandsOf(result.Root()).size() == *terms),
+                   "a term for each choice");
+            return done;
+        });
+        ReportCall(state, outcome ? outcome->microseconds : kTimeOutSeconds * 1e6, outcome && outcome->isRefused);
+        state.counters["cut_off"] = outcome ? 0 : 1;
+    }
+}
+
 void SimplifyRandom3Cnf(benchmark::State& state)
 {
     OnRandom3Cnf(state, Call::Simplify);
@@ -457,5 +490,37 @@ BENCHMARK(DevelopRandom3Cnf)->Apply(Random3CnfSizes);
 BENCHMARK(IsEqualRandom3Cnf)->Apply(Random3CnfSizes);
 BENCHMARK(IsIncludingRandom3Cnf)->Apply(Random3CnfSizes);
 BENCHMARK(IsIntersectRandom3Cnf)->Apply(Random3CnfSizes);
+
+/// Develop on the small hard forms: the parity chain of n options, and pigeons into n holes.
+void DevelopParityChain(benchmark::State& state)
+{
+    const std::vector<platform::Criterion> options = Options(SizeOf(state));
+    std::vector<std::size_t> order(options.size());
+    std::iota(order.begin(), order.end(), 0);
+    DevelopInChild(state, ParityFormula(options, order), std::nullopt);
+}
+BENCHMARK(DevelopParityChain)->Arg(40)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void DevelopPigeons(benchmark::State& state)
+{
+    DevelopInChild(state, Pigeons(SizeOf(state)), std::nullopt);
+}
+BENCHMARK(DevelopPigeons)->Arg(9)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// An And of n clauses of two options each, developed to its 2^n terms.
+void DevelopClauses(benchmark::State& state)
+{
+    const int clauses = SizeOf(state);
+    const std::vector<platform::Criterion> options = Options(2 * clauses);
+    Formula formula;
+    std::vector<Formula::Id> ands;
+    for (std::size_t clause = 0; clause < static_cast<std::size_t>(clauses); ++clause) {
+        const std::array either{formula.AddLeaf(options[2 * clause]), formula.AddLeaf(options[2 * clause + 1])};
+        ands.push_back(formula.Add(Op::Or, either));
+    }
+    formula.Add(Op::And, ands);
+    DevelopInChild(state, formula, std::size_t{1} << clauses);
+}
+BENCHMARK(DevelopClauses)->Arg(13)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

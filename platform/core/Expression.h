@@ -87,12 +87,12 @@ public:
     /// empty, series values and milestones of models outside it count as false within what replaces a reference.
     HRESULT transformToView(PLMCfgExpressionView view, const ModelSet& models);
     /// Gives a disjunctive normal form in which no term means false or holds all the criteria of another, or E_FAIL
-    /// when that would have more than 10,000 terms or a million criteria all told. What means false or true develops to
-    /// that constant, and a normal form to itself.
+    /// and an error line that names the limit when that would have more than 10,000 terms or a million criteria all
+    /// told. What means false or true develops to that constant, and a normal form to itself.
     ///
-    /// develop asks a solver, which may spend 10,000 conflicts on one question; where it meets that limit, develop
-    /// gives E_FAIL with an error line. Where develop finds terms one by one, it asks at most two questions a term, and
-    /// three more.
+    /// develop asks a solver, which may spend 10,000 conflicts on one question and 32,768 on all its questions
+    /// together; where it meets either limit, develop gives E_FAIL with an error line. Where develop finds terms one by
+    /// one, it asks at most two questions a term, and three more.
     HRESULT develop();
     /// Folds constants, duplicates, absorbed and contradictory terms. Keeps a disjunctive normal form. It works within
     /// a bound of its own, counted in the solver's conflicts and in its own steps rather than in time; where the bound

@@ -69,7 +69,7 @@ class ZAVCfgXMLFilterParser {
 public:
     /// Compiles the filter that the XML describes (docs/formats.md). It has one reference, the caller's, and gives the
     /// whole text as the XML of each of its domains. E_INVALIDARG, with `filter` as it was, for a text that is not such
-    /// a filter and for a pointer that is not null on entry; E_FAIL, with an error line, where develop leaves a
-    /// selection undecided (see PLMCfgEeExpression::develop).
+    /// a filter and for a pointer that is not null on entry; E_FAIL, with an error line, where develop refuses a
+    /// selection or leaves it undecided (see PLMCfgEeExpression::develop).
     static HRESULT Read(const ZAVUnicodeString& xml, ZAVIPLMFilterConfig*& filter);
 };

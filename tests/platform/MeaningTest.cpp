@@ -1,3 +1,4 @@
+#include "core/FilterConfig.h"
 #include "harness/SmallStack.h"
 #include "harness/TraceCapture.h"
 #include "platform/CoreFixture.h"
@@ -358,8 +359,15 @@ TEST_F(TruthTable, DevelopFindsASmallNormalFormHoweverItIsNested)
         expression.formula.SetRoot(expression.formula.Root());
         return expression;
     };
+    // Each clause of options is held by the denial of one of them.
+    Expression denied = True();
+    for (int clause = 0; clause < 15; ++clause) {
+        const Expression second = MultipleOption(extras, NewId());
+        denied = std::move(denied) && (MultipleOption(extras, NewId()) || second) && !second;
+    }
     const std::vector<std::tuple<const char*, Expression, std::size_t>> cases = {
         {"false, flat", merged(clauses(15) && neither), 0},
+        {"a single term, each clause held by a denial", merged(denied), 1},
         {"false, under a negation", !(!clauses(15) || unit(0) || unit(100)), 0},
         {"a single criterion, nested as written", (clauses(14) && neither) || Red, 1},
         {"a single criterion, flat", merged((clauses(14) && neither) || Red), 1},
@@ -508,6 +516,85 @@ TEST_F(TruthTable, DevelopRefusesANormalFormPastItsLimitAndChangesNothing)
     PLMCfgEeEffectivityExpression refused(pastLimit);
     EXPECT_EQ(refused.develop(), E_FAIL);
     EXPECT_TRUE(IsSame(refused.getGlobalCriteria(), pastLimit));
+}
+
+TEST_F(TruthTable, EachRefusalOfDevelopNamesItsLimitAndChangesNothing)
+{
+    // A product of sums, given as groups of new options: a term for each choice of one option in each group. Two groups
+    // of 101 and 100 give 10,100 terms; with 99 groups of one more, 10,000 terms hold 1,010,000 criteria.
+    const auto product = [&](const std::vector<int>& groups) {
+        std::string xml = "<Filter><Selection><And>";
+        Expression expression = True();
+        for (const int size : groups) {
+            Expression sum = False();
+            xml += "<Or>";
+            for (int option = 0; option < size; ++option) {
+                const ZAVPLMID id = NewId();
+                sum = std::move(sum) || MultipleOption(extras, id);
+                xml += "<Option id='" + id.Target().physicalId.ToString() + "'><Feature selection='Multiple' id='" +
+                       extras.Target().physicalId.ToString() + "'/></Option>";
+            }
+            xml += "</Or>";
+            expression = std::move(expression) && sum;
+        }
+        return std::pair(expression.formula, xml + "</And></Selection></Filter>");
+    };
+    std::vector<int> longTerms = {100, 100};
+    longTerms.resize(101, 1);
+    struct Case {
+        std::pair<Formula, std::string> form;
+        std::array<const char*, 4> errors; ///< of develop, SetExpression, NodeRef2Dnf and the filter's XML
+    };
+    const std::vector<Case> cases = {
+        {product({101, 100}),
+         {"ERROR: develop is refused: its normal form would have more than 10,000 terms.",
+          "ERROR: SetExpression is refused: its normal form would have more than 10,000 terms.",
+          "ERROR: NodeRef2Dnf is refused: its normal form would have more than 10,000 terms.",
+          "ERROR: ZAVCfgXMLFilterParser::Read is refused: a selection would have more than 10,000 terms."}},
+        {product(longTerms),
+         {"ERROR: develop is refused: its normal form would have more than a million criteria all told.",
+          "ERROR: SetExpression is refused: its normal form would have more than a million criteria all told.",
+          "ERROR: NodeRef2Dnf is refused: its normal form would have more than a million criteria all told.",
+          "ERROR: ZAVCfgXMLFilterParser::Read is refused: a selection would have more than a million criteria all "
+          "told."}},
+    };
+    ZAVCfgEffectivityExpressionHandler handler;
+    ASSERT_EQ(handler.SetExpression(CompileEffectivity(Bell)), S_OK);
+    const ZAVBinary held = handler.getInternal()->GetDNFBinary();
+    for (const auto& [form, errors] : cases) {
+        const auto& [formula, xml] = form;
+        const TraceCapture trace;
+        PLMCfgEeEffectivityExpression expression(formula);
+        EXPECT_EQ(expression.develop(), E_FAIL) << errors[0];
+        EXPECT_TRUE(IsSame(expression.getGlobalCriteria(), formula)) << errors[0];
+        EXPECT_EQ(handler.SetExpression(CompileEffectivity({formula})), E_FAIL) << errors[1];
+        EXPECT_EQ(handler.getInternal()->GetDNFBinary(), held) << errors[1];
+        EXPECT_EQ(PLMCfgEeDnfConvertor::NodeRef2Dnf(formula), nullptr) << errors[2];
+        ZAVIPLMFilterConfig* filter = nullptr;
+        EXPECT_EQ(ZAVCfgXMLFilterParser::Read(xml, filter), E_FAIL) << errors[3];
+        EXPECT_EQ(filter, nullptr) << errors[3];
+        EXPECT_THAT(trace.Errors(), testing::ElementsAreArray(errors));
+    }
+}
+
+TEST_F(TruthTable, DevelopRefusesClausesThatNeedTooManyTermsThoughAllShareLines)
+{
+    // Fifteen clauses of two options each need a term for each of their 32,768 choices. One more clause holds an option
+    // of each, which makes them all one part, and an option of its own, through which it holds whatever they take.
+    Expression clauses = True();
+    Expression joining = MultipleOption(extras, NewId());
+    for (int clause = 0; clause < 15; ++clause) {
+        const Expression first = MultipleOption(extras, NewId());
+        clauses = std::move(clauses) && (first || MultipleOption(extras, NewId()));
+        joining = std::move(joining) || first;
+    }
+    const Formula formula = (clauses && joining).formula;
+    PLMCfgEeEffectivityExpression expression(formula);
+    const TraceCapture trace;
+    EXPECT_EQ(expression.develop(), E_FAIL);
+    EXPECT_TRUE(IsSame(expression.getGlobalCriteria(), formula));
+    EXPECT_THAT(trace.Errors(),
+                testing::ElementsAre("ERROR: develop is refused: its normal form would have more than 10,000 terms."));
 }
 
 TEST_F(TruthTable, DeepExpressionsAreServedOnASmallStack)
@@ -1196,6 +1283,117 @@ TEST_F(ParityChains, WhereSimplifysBoundEndsTheRestStaysAsItStandsAndMeansTheSam
             ASSERT_EQ(after(chosen), before(chosen)) << withChains << ' ' << row;
         }
         EXPECT_TRUE(holdsSomewhere);
+    }
+}
+
+/// Small forms that are hard to develop, each built of new options.
+class HardForms : public Core {
+protected:
+    std::vector<Formula::Id> Leaves(Formula& formula, std::size_t count) const
+    {
+        std::vector<Formula::Id> leaves;
+        for (std::size_t option = 0; option < count; ++option) {
+            leaves.push_back(formula.Import(MultipleOption(extras, NewId()).formula));
+        }
+        return leaves;
+    }
+
+    /// An And of clauses of three options, each perhaps negated, as many as the options take to be hardest to decide.
+    Formula RandomClauses(std::size_t options)
+    {
+        Formula formula;
+        const std::vector<Formula::Id> leaves = Leaves(formula, options);
+        std::vector<Formula::Id> clauses;
+        for (std::size_t clause = 0; clause < options * 426 / 100; ++clause) {
+            std::array<Formula::Id, 3> literals{};
+            for (Formula::Id& literal : literals) {
+                const Formula::Id leaf = leaves[random() % options];
+                literal = random() % 2 == 0 ? formula.AddNot(leaf) : leaf;
+            }
+            clauses.push_back(formula.Add(Op::Or, literals));
+        }
+        formula.SetRoot(formula.Add(Op::And, clauses));
+        return formula;
+    }
+
+    /// An And of clauses of two options, which share none.
+    Formula PairedClauses(std::size_t count) const
+    {
+        Formula formula;
+        const std::vector<Formula::Id> leaves = Leaves(formula, 2 * count);
+        std::vector<Formula::Id> clauses;
+        for (std::size_t clause = 0; clause < count; ++clause) {
+            clauses.push_back(formula.Add(Op::Or, std::array{leaves[2 * clause], leaves[2 * clause + 1]}));
+        }
+        formula.SetRoot(formula.Add(Op::And, clauses));
+        return formula;
+    }
+
+    /// Whether the options are odd in number, each node shared.
+    Formula Parity(std::size_t options) const
+    {
+        Formula formula;
+        const std::vector<Formula::Id> leaves = Leaves(formula, options);
+        Formula::Id parity = leaves.front();
+        for (std::size_t next = 1; next < options; ++next) {
+            const std::array without = {parity, formula.AddNot(leaves[next])};
+            const std::array with = {formula.AddNot(parity), leaves[next]};
+            parity = formula.Add(Op::Or, std::array{formula.Add(Op::And, without), formula.Add(Op::And, with)});
+        }
+        formula.SetRoot(parity);
+        return formula;
+    }
+
+    /// One pigeon more than holes, each in a hole and no two in one.
+    Formula Pigeons(std::size_t holes) const
+    {
+        Formula formula;
+        const std::vector<Formula::Id> in = Leaves(formula, (holes + 1) * holes);
+        std::vector<Formula::Id> clauses;
+        for (std::size_t pigeon = 0; pigeon <= holes; ++pigeon) {
+            const auto first = in.begin() + static_cast<std::ptrdiff_t>(pigeon * holes);
+            clauses.push_back(formula.Add(Op::Or, std::vector(first, first + static_cast<std::ptrdiff_t>(holes))));
+        }
+        for (std::size_t hole = 0; hole < holes; ++hole) {
+            for (std::size_t first = 0; first <= holes; ++first) {
+                for (std::size_t second = first + 1; second <= holes; ++second) {
+                    const std::array apart = {formula.AddNot(in[first * holes + hole]),
+                                              formula.AddNot(in[second * holes + hole])};
+                    clauses.push_back(formula.Add(Op::Or, apart));
+                }
+            }
+        }
+        formula.SetRoot(formula.Add(Op::And, clauses));
+        return formula;
+    }
+
+    std::mt19937 random{4026};
+};
+
+TEST_F(HardForms, DevelopAnswersOrRefusesEachWithTheLineOfItsLimit)
+{
+    constexpr const char* kTerms = "ERROR: develop is refused: its normal form would have more than 10,000 terms.";
+    constexpr const char* kWork = "ERROR: develop is left undecided: the solver met its limit.";
+    const std::vector<std::tuple<const char*, Formula, const char*>> cases = {
+        {"13 clauses of two options, 8,192 terms", PairedClauses(13), nullptr},
+        {"random clauses of 60 options", RandomClauses(60), nullptr},
+        {"random clauses of 300 options", RandomClauses(300), kWork},
+        {"the parity of 40 options", Parity(40), kTerms},
+        {"10 pigeons in 9 holes", Pigeons(9), kWork},
+    };
+    for (const auto& [name, formula, error] : cases) {
+        PLMCfgEeEffectivityExpression expression(formula);
+        const TraceCapture trace;
+        const HRESULT status = expression.develop();
+        if (error == nullptr) {
+            EXPECT_EQ(status, S_OK) << name;
+            EXPECT_TRUE(IsNormal(expression.getGlobalCriteria())) << name;
+            EXPECT_THAT(trace.Errors(), testing::IsEmpty()) << name;
+        } else {
+            EXPECT_EQ(status, E_FAIL) << name;
+            EXPECT_TRUE(IsSame(expression.getGlobalCriteria(), formula)) << name;
+            EXPECT_THAT(trace.Errors(), testing::ElementsAre(error)) << name;
+        }
     }
 }
 

@@ -30,6 +30,8 @@ auto Answered(Work&& work)
         return work();
     } catch (const Circuit::Undecided&) {
         throw std::runtime_error("the solver met its limit");
+    } catch (const TooLarge&) {
+        throw std::runtime_error("the normal form of a selection is too large");
     }
 }
 
@@ -169,9 +171,7 @@ Formula SelfContained(const Expression& expression)
 
 std::unique_ptr<PLMCfgEeDnf> DnfOf(const Expression& expression)
 {
-    auto dnf = Answered([&] { return ToDnf(SelfContained(expression)); });
-    Require(dnf != nullptr, "the normal form of a selection is too large");
-    return dnf;
+    return Answered([&] { return ToDnf(SelfContained(expression)); });
 }
 
 } // namespace

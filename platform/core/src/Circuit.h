@@ -1,3 +1,6 @@
+// The circuit that decides what expressions mean: a graph of And gates over the lines of the criteria's variables,
+// with sample configurations and a SAT solver behind it; and Decided, which turns a question that the solver leaves
+// undecided into a failure and its error lines.
 #pragma once
 
 #include "core/Filter.h"
@@ -278,8 +281,8 @@ private:
     std::vector<std::uint32_t> m_slotOf;
 };
 
-/// Writes the two error lines of a question left undecided: the message is one whole literal.
-void WriteUndecided(const char* message, int line, const char* file);
+/// Writes the two error lines of a refusal, such as a question left undecided: the message is one whole literal.
+void WriteRefusal(const char* message, int line, const char* file);
 
 /// Runs work that asks circuits and gives its status, or E_FAIL and the error lines where the solver meets its limit.
 /// The work must change nothing that it does not give back before it has all its answers.
@@ -289,7 +292,7 @@ HRESULT Decided(const char* message, Work&& work, int line = __builtin_LINE(), c
     try {
         return work();
     } catch (const Circuit::Undecided&) {
-        WriteUndecided(message, line, file);
+        WriteRefusal(message, line, file);
         return E_FAIL;
     }
 }

@@ -1,3 +1,5 @@
+// What all compiled forms share: their tags, the encoder and the decoder of their bytes, and the compiled effectivity
+// form. docs/formats.md describes them.
 #pragma once
 
 #include "core/Domains.h"
@@ -9,8 +11,6 @@
 
 // What this header declares serves the library alone, and stays out of its exports.
 #pragma GCC visibility push(hidden)
-
-// What all compiled forms share. docs/formats.md describes them.
 
 namespace platform {
 

@@ -172,8 +172,14 @@ HRESULT ZAVCfgEffectivityExpressionHandler::SetExpression(const ZAVBinary& form)
     Formula formula;
     HRESULT status = platform::DecodeEffectivity(form.Bytes(), formula);
     if (SUCCEEDED(status)) {
-        status = platform::Decided("ERROR: SetExpression is left undecided: the solver met its limit.",
-                                   [&] { return platform::Develop(formula); });
+        status = platform::Decided(
+            {
+                .terms = "ERROR: SetExpression is refused: its normal form would have more than 10,000 terms.",
+                .criteria =
+                    "ERROR: SetExpression is refused: its normal form would have more than a million criteria all told.",
+                .work = "ERROR: SetExpression is left undecided: the solver met its limit.",
+            },
+            [&] { return platform::Develop(formula); });
     }
     if (SUCCEEDED(status)) {
         ZAVBinary dnf(platform::EncodeEffectivity(formula));

@@ -16,6 +16,12 @@ PLMCFG_DEFINE_TYPE(PLMCfgEeChangeExpression, PLMCfgEeExpression)
 
 namespace {
 
+constexpr platform::Refusals kDevelopRefusals = {
+    .terms = "ERROR: develop is refused: its normal form would have more than 10,000 terms.",
+    .criteria = "ERROR: develop is refused: its normal form would have more than a million criteria all told.",
+    .work = "ERROR: develop is left undecided: the solver met its limit.",
+};
+
 /// What the constants alone make of the formula, if they decide it.
 std::optional<bool> ValueByConstants(const Formula& formula)
 {
@@ -101,8 +107,7 @@ HRESULT PLMCfgEeExpression::develop()
     if (const auto fault = Checkpoint("develop")) {
         return *fault;
     }
-    return platform::Decided("ERROR: develop is left undecided: the solver met its limit.",
-                             [&] { return platform::Develop(m_formula); });
+    return platform::Decided(kDevelopRefusals, [&] { return platform::Develop(m_formula); });
 }
 
 HRESULT PLMCfgEeExpression::simplify()

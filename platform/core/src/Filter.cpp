@@ -4,6 +4,7 @@
 #include "core/src/Circuit.h"
 #include "core/src/Codec.h"
 #include "core/src/FilterForms.h"
+#include "core/src/Transformations.h"
 #include "system/src/Checkpoint.h"
 
 using platform::Checkpoint;
@@ -136,10 +137,17 @@ std::unique_ptr<PLMCfgEeDnf> PLMCfgEeDnfConvertor::NodeRef2Dnf(const PLMCfgEeNod
         return nullptr;
     }
     std::unique_ptr<PLMCfgEeDnf> dnf;
-    platform::Decided("ERROR: NodeRef2Dnf is left undecided: the solver met its limit.", [&] {
-        dnf = platform::ToDnf(node);
-        return S_OK;
-    });
+    platform::Decided(
+        {
+            .terms = "ERROR: NodeRef2Dnf is refused: its normal form would have more than 10,000 terms.",
+            .criteria =
+                "ERROR: NodeRef2Dnf is refused: its normal form would have more than a million criteria all told.",
+            .work = "ERROR: NodeRef2Dnf is left undecided: the solver met its limit.",
+        },
+        [&] {
+            dnf = platform::ToDnf(node);
+            return S_OK;
+        });
     return dnf;
 }
 

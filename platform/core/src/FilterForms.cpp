@@ -56,9 +56,7 @@ std::unique_ptr<PLMCfgEeDnf> ReadDnf(Decoder& decoder)
 
 std::unique_ptr<PLMCfgEeDnf> ToDnf(Formula formula)
 {
-    if (FAILED(Develop(formula))) {
-        return nullptr;
-    }
+    Develop(formula);
     auto dnf = std::make_unique<PLMCfgEeDnf>();
     const Formula::Id root = formula.Root();
     for (const Formula::Id conjunction : PartsOf(formula, root, Op::Or)) {

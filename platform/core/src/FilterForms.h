@@ -1,3 +1,4 @@
+// The compiled forms of filters and of composition binaries, and the normal form that a filter holds for a selection.
 #pragma once
 
 #include "core/Filter.h"
@@ -16,7 +17,7 @@ struct CompositionRule {
     std::unique_ptr<PLMCfgEeDnf> selection;
 };
 
-/// Null when the normal form would be too large.
+/// Throws as Develop does where the normal form would be too large or is left undecided.
 std::unique_ptr<PLMCfgEeDnf> ToDnf(Formula formula);
 
 std::string EncodeFilter(const PLMCfgFltFilter& filter);

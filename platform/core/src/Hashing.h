@@ -1,3 +1,4 @@
+// What the core's own maps hash with: a mix of two hashes, the hash of a sequence, and a numbering of distinct values.
 #pragma once
 
 #include "system/HashMap.h"

@@ -1,3 +1,4 @@
+// The combination of a list in pairs, round after round, so that joining many parts costs what their sizes add up to.
 #pragma once
 
 #include <utility>

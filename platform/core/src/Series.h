@@ -1,3 +1,5 @@
+// What the core knows of series in every file: the reading of a tree index, which series branch, and the kind of
+// criterion of each.
 #pragma once
 
 #include "core/Formula.h"

@@ -18,7 +18,7 @@ const char* BaseName(const char* path)
 
 } // namespace
 
-void WriteUndecided(const char* message, int line, const char* file)
+void WriteRefusal(const char* message, int line, const char* file)
 {
     s_trace.beginTrace(kInsideLevel) << PLMCfgInTraceClass::GetError();
     s_trace.endTraceWithLineNumber(kInsideLevel, line, BaseName(file));

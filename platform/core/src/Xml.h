@@ -1,3 +1,4 @@
+// The words of the XML of expressions and of filters, its date format, and the text that it can hold.
 #pragma once
 
 #include <array>

@@ -3,6 +3,7 @@
 #include "core/src/Circuit.h"
 #include "core/src/FilterForms.h"
 #include "core/src/Series.h"
+#include "core/src/Transformations.h"
 #include "core/src/Xml.h"
 #include "system/Time.h"
 #include "system/src/Checkpoint.h"
@@ -214,9 +215,7 @@ void ReadSelection(pugi::xml_node element, PLMCfgFltFilter& filter)
 
     Formula formula;
     formula.SetRoot(ReadExpression(element.first_child(), formula));
-    auto dnf = platform::ToDnf(std::move(formula));
-    Require(dnf != nullptr);
-    filter.setDnf(domain, model, std::move(dnf));
+    filter.setDnf(domain, model, platform::ToDnf(std::move(formula)));
 }
 
 std::unique_ptr<PLMCfgFltFilter> ReadFilter(std::string_view xml)
@@ -249,7 +248,13 @@ HRESULT ZAVCfgXMLFilterParser::Read(const ZAVUnicodeString& xml, ZAVIPLMFilterCo
     if (filter != nullptr) {
         return E_INVALIDARG;
     }
-    return platform::Decided("ERROR: ZAVCfgXMLFilterParser::Read is left undecided: the solver met its limit.", [&] {
+    constexpr platform::Refusals kRefusals = {
+        .terms = "ERROR: ZAVCfgXMLFilterParser::Read is refused: a selection would have more than 10,000 terms.",
+        .criteria =
+            "ERROR: ZAVCfgXMLFilterParser::Read is refused: a selection would have more than a million criteria all told.",
+        .work = "ERROR: ZAVCfgXMLFilterParser::Read is left undecided: the solver met its limit.",
+    };
+    return platform::Decided(kRefusals, [&] {
         try {
             const std::unique_ptr<PLMCfgFltFilter> read = ReadFilter(xml);
             ZAVOmxSR<ZAVCfgVolatileConfigFilter> result(new ZAVCfgVolatileConfigFilter);
