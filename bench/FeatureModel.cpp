@@ -612,7 +612,8 @@ struct HeldNormalForm {
 /// instances; they give the same answers.
 void FeatureModelHandler(benchmark::State& state, ZAVCfgFilterableAccess::EffectivityComparisonTest test)
 {
-    static HeldNormalForm held;
+    // Built for each case, since a process has one repository at a time and the other cases fill their own.
+    HeldNormalForm held;
     constexpr auto kView = CfgEffectivityView_Current;
     for (auto _ : state) {
         ZAVRawCollint byHandler;
