@@ -431,7 +431,6 @@ void OnRandom3Cnf(benchmark::State& state, Call call)
     }
 }
 
-
 /// Develops the form in a child process, and checks that an answer is a normal form of as many terms as expected, if
 /// that is known.
 void DevelopInChild(benchmark::State& state, const Formula& formula, std::optional<std::size_t> terms)
