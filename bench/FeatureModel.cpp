@@ -612,7 +612,8 @@ struct HeldNormalForm {
 /// instances; they give the same answers.
 void FeatureModelHandler(benchmark::State& state, ZAVCfgFilterableAccess::EffectivityComparisonTest test)
 {
-    static HeldNormalForm held;
+    // A process holds one repository at a time, so each case makes its own and lets it go before the next case.
+    HeldNormalForm held;
     constexpr auto kView = CfgEffectivityView_Current;
     for (auto _ : state) {
         ZAVRawCollint byHandler;
