@@ -1329,6 +1329,28 @@ protected:
         return formula;
     }
 
+    /// An And of clauses of two options, which the units of a ladder make the solver find one by one (as their normal
+    /// form has two terms, the terms are twice as many as the clauses give), and a clause of the first two options and
+    /// the And of many others, which adds to the form only the gates of those options.
+    Formula LadderedClauses(std::size_t count, std::size_t others)
+    {
+        Expression ladder = True();
+        for (int step = 0; step < 40; ++step) {
+            ladder = std::move(ladder) && (Units(bike, step, {}) || Units(trike, step, {}));
+        }
+        Formula formula;
+        const std::vector<Formula::Id> leaves = Leaves(formula, 2 * count);
+        std::vector<Formula::Id> clauses;
+        for (std::size_t clause = 0; clause < count; ++clause) {
+            clauses.push_back(formula.Add(Op::Or, std::array{leaves[2 * clause], leaves[2 * clause + 1]}));
+        }
+        const Formula::Id rest = formula.Add(Op::And, Leaves(formula, others));
+        clauses.push_back(formula.Add(Op::Or, std::array{leaves[0], leaves[1], rest}));
+        clauses.push_back(formula.Import(ladder.formula));
+        formula.SetRoot(formula.Add(Op::And, clauses));
+        return formula;
+    }
+
     /// Whether the options are odd in number, each node shared.
     Formula Parity(std::size_t options) const
     {
@@ -1376,6 +1398,8 @@ TEST_F(HardForms, DevelopAnswersOrRefusesEachWithTheLineOfItsLimit)
     constexpr const char* kWork = "ERROR: develop is left undecided: the solver met its limit.";
     const std::vector<std::tuple<const char*, Formula, const char*>> cases = {
         {"13 clauses of two options, 8,192 terms", PairedClauses(13), nullptr},
+        {"12 clauses of two options and a ladder, 8,192 terms", LadderedClauses(12, 100), nullptr},
+        {"the same beside 4,000 options", LadderedClauses(12, 4000), kWork},
         {"random clauses of 60 options", RandomClauses(60), nullptr},
         {"random clauses of 300 options", RandomClauses(300), kWork},
         {"the parity of 40 options", Parity(40), kTerms},

@@ -625,6 +625,11 @@ void Circuit::Prepare(Literal literal)
 {
     if (!m_solver) {
         m_solver = std::make_unique<CaDiCaL::Solver>();
+        // The solver times its phases by the clock of the process by default, which asks the kernel for the times of
+        // all its threads a few times a question, and where many threads ask questions at once costs more than the
+        // questions themselves. The wall clock is read without the kernel; the times serve only its statistics.
+        m_solver->set("realtime", 1);
+        m_solver->set("profile", 0);
         if (!m_conflicts) {
             m_conflicts = std::make_unique<ConflictCounter>();
         }

@@ -17,10 +17,6 @@ namespace platform {
 namespace develop {
 namespace {
 
-/// Once the solver has found this many terms, a bound on the size of every normal form may refuse before it finds the
-/// rest.
-constexpr std::size_t kTermsBeforeBound = 2048;
-
 /// The formula with each And within an And and each Or within an Or merged into it, as the bounds see it best: the
 /// parts of a node are then found among all that it joins. Of each leaf, its line and whether its criterion is
 /// constant.
@@ -506,6 +502,7 @@ std::optional<Terms> Developer::AsWritten()
 /// Finds the terms one at a time: each is a configuration in which the formula holds and no term found does, shrunk to
 /// the criteria that it needs. The work follows the size of the result. A term found later may hold fewer criteria
 /// than one found before it, never more, so those that contain another are dropped at the end, and before a refusal.
+/// Where the solver's work passes its bound with more than kTermsBeforeBound terms found, it throws Undecided.
 std::optional<Terms> Developer::Enumerate()
 {
     const std::vector<Circuit::Literal> literals = m_circuit.OfEachNode(m_formula);
@@ -525,9 +522,21 @@ std::optional<Terms> Developer::Enumerate()
     const std::array uncovered = {root, m_circuit.Free()};
     Circuit::Witness witness;
     std::vector<Circuit::Literal> assumed;
+    // Each term takes two questions, and the last one more.
+    const std::int64_t perTerm = 2 * (kStepsPerQuestion + static_cast<std::int64_t>(m_circuit.Size()));
+    std::int64_t stepsLeft = kMostEnumerationSteps - perTerm / 2;
+    std::size_t checkWorkAt = kTermsBeforeBound;
     while (m_circuit.CanHold(uncovered, &witness)) {
         if (found.Size() == kTermsBeforeBound && IsSurelyTooLarge(literals, witness)) {
             return std::nullopt;
+        }
+        stepsLeft -= perTerm;
+        if (stepsLeft < 0 && found.Size() > checkWorkAt) {
+            found.Compact();
+            if (found.Size() > kTermsBeforeBound) {
+                throw Circuit::Undecided();
+            }
+            checkWorkAt = found.Size() + kMaxTerms / 16;
         }
         Term term = Shrunk(Justify(literals, witness), literals);
         assumed.clear();
