@@ -26,7 +26,7 @@ test: test-debug
 sanitize: test-asan test-tsan
 
 bench: build-bench
-	@echo "The benchmarks take 3 to 6 minutes."
+	@echo "The benchmarks take 2 to 6 minutes."
 	build/bench/bin/brevanta_bench --benchmark_out=build/bench.json --benchmark_out_format=json $(BENCH_FLAGS)
 	@tools/bench-ratios build/bench.json
 

@@ -1,3 +1,6 @@
+// Two normal forms as covers of cubes over the stretches of their lines, and whether one holds wherever the other
+// does: an answer given here is the one the circuit would give, and one that would cost more than the forms' size
+// allows is left to the circuit.
 #include "core/src/Covers.h"
 
 #include "core/src/Circuit.h"

@@ -1,3 +1,4 @@
+// Two normal forms as covers of cubes, compared without a solver at a cost about that of their size, or not at all.
 #pragma once
 
 #include "core/Formula.h"

@@ -1,12 +1,11 @@
+// The simplifier: passes from the leaves up, until one makes the formula no lighter, that fold what the solver finds
+// constant, drop an operand written twice and one that the others absorb, and so keep the meaning. The witness index
+// and the samples answer most of its questions before the solver is asked.
 #include "core/src/Circuit.h"
 #include "core/src/Transformations.h"
 #include "core/src/Witnesses.h"
 
 #include <algorithm>
-
-// The simplifier: passes from the leaves up, until one makes the formula no lighter, that fold what the solver finds
-// constant, drop an operand written twice and one that the others absorb, and so keep the meaning. The witness index
-// and the samples answer most of its questions before the solver is asked.
 
 namespace platform {
 namespace {

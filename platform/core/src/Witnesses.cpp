@@ -1,3 +1,6 @@
+// The witness index: of each stretch of each line, the set of the terms of an Or that fail there, joined over runs of
+// lines in segment trees, from which it tells surely, without the solver, whether the others absorb a term and
+// whether a configuration needs it.
 #include "core/src/Witnesses.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The witness index of an Or of terms, which tells simplify without the solver of most terms whether the others absorb
+// them or whether a configuration needs them. Each answer that it gives is sure; where it finds none, it says false.
 #pragma once
 
 #include "core/src/Circuit.h"
@@ -7,9 +9,6 @@
 #include <span>
 #include <utility>
 #include <vector>
-
-// The witness index of an Or of terms, which tells simplify without the solver of most terms whether the others absorb
-// them or whether a configuration needs them. Each answer that it gives is sure; where it finds none, it says false.
 
 // What this header declares serves the library alone, and stays out of its exports.
 #pragma GCC visibility push(hidden)
