@@ -20,6 +20,17 @@ struct CompareEffectivity : BareProduct {
     ZAVPLMID always = AddInstance(repository, product, ZAVPLMID_Null, "Without effectivity");
     ZAVCfgEffectivityExpressionHandler handler;
     ZAVRawCollint results = {7};
+
+    /// The same answers through the handler and with the reference instance, in the current view.
+    void ExpectInBothForms(Question test, const ZAVPLMID& reference, const ZAVListValZAVPLMID& instances,
+                           const ZAVRawCollint& expected)
+    {
+        EXPECT_EQ(ZAVCfgFilterableAccess::CompareEffectivity(test, handler, instances, results, kCurrent), S_OK);
+        EXPECT_EQ(results, expected) << test;
+        EXPECT_EQ(ZAVCfgFilterableAccess::CompareEffectivity(test, reference, instances, results, kCurrent, kCurrent),
+                  S_OK);
+        EXPECT_EQ(results, expected) << test;
+    }
 };
 
 } // namespace
@@ -44,11 +55,7 @@ TEST_F(CompareEffectivity, AnswersForEachInstanceInOrderInBothForms)
                  {ComparisonTest_Including, {1, 1, 0, 0, 0, 1}}};
 
     for (const auto& [test, expected] : cases) {
-        EXPECT_EQ(ZAVCfgFilterableAccess::CompareEffectivity(test, handler, instances, results, kCurrent), S_OK);
-        EXPECT_EQ(results, expected) << test;
-        EXPECT_EQ(ZAVCfgFilterableAccess::CompareEffectivity(test, reference, instances, results, kCurrent, kCurrent),
-                  S_OK);
-        EXPECT_EQ(results, expected) << test;
+        ExpectInBothForms(test, reference, instances, expected);
     }
 }
 
@@ -91,11 +98,7 @@ TEST_F(CompareEffectivity, AHandlerComparesByTheFormItWasGivenAndStillGivesItsNo
                  {ComparisonTest_Intersect, {1, 1, 1, 0, 1}},
                  {ComparisonTest_Including, {1, 1, 1, 0, 0}}};
     for (const auto& [test, expected] : cases) {
-        EXPECT_EQ(ZAVCfgFilterableAccess::CompareEffectivity(test, handler, instances, results, kCurrent), S_OK);
-        EXPECT_EQ(results, expected) << test;
-        EXPECT_EQ(ZAVCfgFilterableAccess::CompareEffectivity(test, reference, instances, results, kCurrent, kCurrent),
-                  S_OK);
-        EXPECT_EQ(results, expected) << test;
+        ExpectInBothForms(test, reference, instances, expected);
     }
 }
 
