@@ -1,6 +1,6 @@
 #include "query/src/Plan.h"
 
-#include "core/src/Xml.h"
+#include "core/src/forms/Xml.h"
 
 #include <algorithm>
 #include <pugixml.hpp>

@@ -1,0 +1,460 @@
+// Two normal forms as covers of cubes over the stretches of their lines, and whether one holds wherever the other
+// does: an answer given here is the one the circuit would give, and one that would cost more than the forms' size
+// allows is left to the circuit.
+#include "core/src/deciding/Covers.h"
+
+#include "core/src/deciding/Circuit.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace platform {
+namespace {
+
+using Op = Formula::Op;
+
+/// A line may have this many stretches, one for each bit of a word.
+constexpr std::size_t kMostStretches = 64;
+/// The work that the questions on two forms may take, for each part of their cubes and in all.
+constexpr std::size_t kWorkPerPart = 256;
+constexpr std::size_t kLeastWork = std::size_t{1} << 16;
+
+bool IsLiteral(const Formula& formula, Formula::Id node)
+{
+    return formula.OpOf(node) == Op::Leaf ||
+           (formula.OpOf(node) == Op::Not && formula.OpOf(formula.OperandsOf(node).front()) == Op::Leaf);
+}
+
+/// An And (a term) or an Or (a clause) of literals, or a literal alone.
+bool IsJunctionOfLiterals(const Formula& formula, Formula::Id node, Op op)
+{
+    const Formula::Ids operands = formula.OperandsOf(node);
+    return IsLiteral(formula, node) ||
+           (formula.OpOf(node) == op && std::all_of(operands.begin(), operands.end(),
+                                                    [&](Formula::Id operand) { return IsLiteral(formula, operand); }));
+}
+
+Formula::Ids LiteralsOf(const Formula& formula, const Formula::Id& node)
+{
+    return IsLiteral(formula, node) ? Formula::Ids(&node, 1) : formula.OperandsOf(node);
+}
+
+} // namespace
+
+/// What a normal form is made of.
+struct Covers::Shape {
+    Formula::Id root;              ///< below the negations of the whole
+    bool isNegated;                ///< by those negations
+    std::optional<Op> junctionsOf; ///< of its cubes, where it has several
+};
+
+std::optional<Covers::Shape> Covers::ShapeOf(const Formula& formula)
+{
+    Shape shape{.root = formula.Root(), .isNegated = false, .junctionsOf = std::nullopt};
+    while (formula.OpOf(shape.root) == Op::Not && !IsLiteral(formula, shape.root)) {
+        shape.isNegated = !shape.isNegated;
+        shape.root = formula.OperandsOf(shape.root).front();
+    }
+    const Op op = formula.OpOf(shape.root);
+    if (op == Op::False || op == Op::True || IsJunctionOfLiterals(formula, shape.root, Op::And)) {
+        return shape;
+    }
+    const Formula::Ids operands = formula.OperandsOf(shape.root);
+    const Op inner = op == Op::Or ? Op::And : Op::Or;
+    if ((op == Op::Or || op == Op::And) && std::all_of(operands.begin(), operands.end(), [&](Formula::Id operand) {
+            return IsJunctionOfLiterals(formula, operand, inner);
+        })) {
+        shape.junctionsOf = op;
+        return shape;
+    }
+    return std::nullopt;
+}
+
+/// The lines of the criteria of some forms, each cut into stretches by the places at which its criteria begin and
+/// cease to hold.
+class Covers::Lines {
+public:
+    /// Numbers the criteria of the form's leaves, by node; false once a line has too many places.
+    bool Gather(const Formula& formula, std::vector<std::uint32_t>& criterionOfLeaf)
+    {
+        criterionOfLeaf.assign(formula.Size(), 0);
+        for (Formula::Id node = 0; node < formula.Size(); ++node) {
+            if (formula.OpOf(node) == Op::Leaf) {
+                const Criterion& criterion = formula.CriterionOf(node);
+                criterionOfLeaf[node] = m_criteria.NumberOf(criterion);
+                if (criterionOfLeaf[node] == m_lineOf.size() && !Add(criterion)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    /// All the stretches of each line; nothing where a line has too many.
+    std::optional<Domain> Cut()
+    {
+        Domain whole;
+        for (std::vector<std::uint32_t>& places : m_placesOn) {
+            if (!PutInOrder(places)) {
+                return std::nullopt;
+            }
+            whole.push_back(places.size() + 1 == kMostStretches ? ~std::uint64_t{0}
+                                                                : (std::uint64_t{1} << (places.size() + 1)) - 1);
+        }
+        return whole;
+    }
+
+    /// Of each criterion, by its number, where it holds. Stretch s lies past the first s places of its line; a
+    /// criterion holds where it lies past an odd number of its borders.
+    std::vector<Stretches> HoldsOn(const Domain& whole) const
+    {
+        std::vector<Stretches> holdsOn;
+        for (std::uint32_t criterion = 0, border = 0; criterion < m_lineOf.size(); ++criterion) {
+            const std::vector<std::uint32_t>& places = m_placesOn[m_lineOf[criterion]];
+            std::uint64_t holds = 0;
+            for (; border < m_bordersEnd[criterion]; ++border) {
+                const auto passed = m_borders[border].empty()
+                                        ? 0
+                                        : std::lower_bound(places.begin(), places.end(), border, ByPlace{&m_borders}) -
+                                              places.begin() + 1;
+                holds ^= ~((std::uint64_t{1} << passed) - 1);
+            }
+            holdsOn.push_back({m_lineOf[criterion], holds & whole[m_lineOf[criterion]]});
+        }
+        return holdsOn;
+    }
+
+private:
+    /// Orders borders by their places.
+    struct ByPlace {
+        const Circuit::Places* borders;
+        bool operator()(std::uint32_t left, std::uint32_t right) const
+        {
+            return Circuit::ByPlace()((*borders)[left], (*borders)[right]);
+        }
+    };
+
+    /// Puts the places in order, each once; false where they are too many.
+    bool PutInOrder(std::vector<std::uint32_t>& places) const
+    {
+        std::sort(places.begin(), places.end(), ByPlace{&m_borders});
+        places.erase(std::unique(places.begin(), places.end(),
+                                 [this](std::uint32_t left, std::uint32_t right) {
+                                     return std::ranges::equal(m_borders[left], m_borders[right]);
+                                 }),
+                     places.end());
+        return places.size() + 1 <= kMostStretches;
+    }
+
+    /// Adds a new criterion. Its line's places are put in order whenever the line has gathered twice as many as it
+    /// had then, so that a line of too many is seen early.
+    bool Add(const Criterion& criterion)
+    {
+        const std::uint32_t line = m_lines.NumberOf(Variable(criterion));
+        if (line == m_placesOn.size()) {
+            m_placesOn.emplace_back();
+            m_orderedAt.push_back(kMostStretches / 2);
+        }
+        m_lineOf.push_back(line);
+        Circuit::BordersInto(criterion, m_some);
+        for (std::size_t border = 0; border < m_some.Size(); ++border) {
+            // The line's start is no border: every value lies at or past it.
+            if (!m_some[border].empty()) {
+                m_placesOn[line].push_back(static_cast<std::uint32_t>(m_borders.Size()));
+            }
+            m_borders.Add(m_some[border]);
+        }
+        m_bordersEnd.push_back(static_cast<std::uint32_t>(m_borders.Size()));
+        if (m_placesOn[line].size() <= 2 * m_orderedAt[line]) {
+            return true;
+        }
+        m_orderedAt[line] = std::max(kMostStretches, m_placesOn[line].size());
+        return PutInOrder(m_placesOn[line]);
+    }
+
+    Numbering<Variable, Variable::Hash> m_lines;
+    Numbering<Criterion> m_criteria;
+    /// Of each criterion, by its number, its line and the end of its borders.
+    std::vector<std::uint32_t> m_lineOf;
+    std::vector<std::uint32_t> m_bordersEnd;
+    Circuit::Places m_borders;
+    /// Of each line, the borders that lie on it, and how many it had when they were last put in order.
+    std::vector<std::vector<std::uint32_t>> m_placesOn;
+    std::vector<std::size_t> m_orderedAt;
+    Circuit::Places m_some;
+};
+
+std::optional<Covers> Covers::Of(const Formula& first, const Formula& second)
+{
+    const std::array shapes = {ShapeOf(first), ShapeOf(second)};
+    if (!shapes[0] || !shapes[1]) {
+        return std::nullopt;
+    }
+    const std::array<const Formula*, 2> formulas = {&first, &second};
+    Lines lines;
+    std::array<std::vector<std::uint32_t>, 2> criterionOfLeaf;
+    for (std::size_t side = 0; side < 2; ++side) {
+        if (!lines.Gather(*formulas[side], criterionOfLeaf[side])) {
+            return std::nullopt;
+        }
+    }
+    std::optional<Domain> whole = lines.Cut();
+    if (!whole) {
+        return std::nullopt;
+    }
+    const std::vector<Stretches> holdsOn = lines.HoldsOn(*whole);
+    Covers covers;
+    covers.m_wholeLines = std::move(*whole);
+    for (std::size_t side = 0; side < 2; ++side) {
+        const Formula& formula = *formulas[side];
+        std::vector<Stretches> leaves(formula.Size());
+        for (Formula::Id node = 0; node < formula.Size(); ++node) {
+            if (formula.OpOf(node) == Op::Leaf) {
+                leaves[node] = holdsOn[criterionOfLeaf[side][node]];
+            }
+        }
+        covers.Read(formula, *shapes[side], leaves, covers.m_forms[side]);
+    }
+    covers.m_workLeft = kLeastWork + kWorkPerPart * (covers.m_parts.size() + covers.m_cubeEnds.size());
+    return covers;
+}
+
+void Covers::Read(const Formula& formula, const Shape& shape, std::span<const Stretches> leaves, Form& form)
+{
+    form.isNegated = shape.isNegated;
+    if (!shape.junctionsOf) {
+        if (formula.OpOf(shape.root) != Op::False) {
+            AddCube(formula, leaves, LiteralsOf(formula, shape.root), false, form);
+        }
+        return;
+    }
+    // A conjunctive form is the negation of the cover of its negated clauses.
+    const bool isConjunctive = *shape.junctionsOf == Op::And;
+    form.isNegated = form.isNegated != isConjunctive;
+    for (const Formula::Id& operand : formula.OperandsOf(shape.root)) {
+        AddCube(formula, leaves, LiteralsOf(formula, operand), isConjunctive, form);
+    }
+}
+
+void Covers::AddCube(const Formula& formula, std::span<const Stretches> leaves, std::span<const Formula::Id> literals,
+                     bool negated, Form& form)
+{
+    const std::size_t begin = m_parts.size();
+    for (const Formula::Id literal : literals) {
+        const bool isNot = formula.OpOf(literal) == Op::Not;
+        const Stretches& leaf = leaves[isNot ? formula.OperandsOf(literal).front() : literal];
+        const std::uint64_t holds = isNot != negated ? m_wholeLines[leaf.line] & ~leaf.holds : leaf.holds;
+        const auto same = std::find_if(m_parts.begin() + static_cast<std::ptrdiff_t>(begin), m_parts.end(),
+                                       [&](const Part& part) { return part.line == leaf.line; });
+        if (same == m_parts.end()) {
+            m_parts.push_back({leaf.line, holds});
+        } else {
+            same->stretches &= holds;
+        }
+    }
+    const auto first = m_parts.begin() + static_cast<std::ptrdiff_t>(begin);
+    if (std::any_of(first, m_parts.end(), [](const Part& part) { return part.stretches == 0; })) {
+        m_parts.resize(begin);
+        return;
+    }
+    m_parts.erase(std::remove_if(first, m_parts.end(),
+                                 [&](const Part& part) { return part.stretches == m_wholeLines[part.line]; }),
+                  m_parts.end());
+    std::sort(m_parts.begin() + static_cast<std::ptrdiff_t>(begin), m_parts.end(),
+              [](const Part& left, const Part& right) { return left.line < right.line; });
+    form.cubes.push_back(static_cast<std::uint32_t>(m_cubeEnds.size()));
+    m_cubeEnds.push_back(static_cast<std::uint32_t>(m_parts.size()));
+}
+
+std::span<const Covers::Part> Covers::PartsOf(std::uint32_t cube) const
+{
+    const std::uint32_t begin = cube == 0 ? 0 : m_cubeEnds[cube - 1];
+    return std::span<const Part>(m_parts).subspan(begin, m_cubeEnds[cube] - begin);
+}
+
+Covers::Domain Covers::DomainOf(std::uint32_t cube) const
+{
+    Domain domain = m_wholeLines;
+    for (const Part& part : PartsOf(cube)) {
+        domain[part.line] = part.stretches;
+    }
+    return domain;
+}
+
+bool Covers::Spend(std::size_t work)
+{
+    if (work > m_workLeft) {
+        m_workLeft = 0;
+        return false;
+    }
+    m_workLeft -= work;
+    return true;
+}
+
+std::optional<bool> Covers::Implies(bool negatedFirst, bool negatedSecond)
+{
+    const Form& from = m_forms[0];
+    const Form& to = m_forms[1];
+    const bool fromIsCover = from.isNegated == negatedFirst;
+    const bool toIsCover = to.isNegated == negatedSecond;
+    if (fromIsCover && !toIsCover) {
+        // No cube of the one meets a cube of the other. Each pair takes some work.
+        if (from.cubes.size() * to.cubes.size() > m_workLeft) {
+            return std::nullopt;
+        }
+        for (const std::uint32_t left : from.cubes) {
+            for (const std::uint32_t right : to.cubes) {
+                const std::optional<bool> disjoint = AreDisjoint(left, right);
+                if (disjoint != true) {
+                    return disjoint;
+                }
+            }
+        }
+        return true;
+    }
+    if (!fromIsCover && toIsCover) {
+        // Where the first cover does not hold, the second does.
+        std::vector<std::uint32_t> both = from.cubes;
+        both.insert(both.end(), to.cubes.begin(), to.cubes.end());
+        return HoldEverywhere(std::move(both), m_wholeLines);
+    }
+    // Each cube of the one lies within the other cover.
+    const Form& within = fromIsCover ? from : to;
+    const Form& cover = fromIsCover ? to : from;
+    if (within.cubes.size() * cover.cubes.size() > m_workLeft) {
+        return std::nullopt;
+    }
+    for (const std::uint32_t cube : within.cubes) {
+        if (!Spend(m_wholeLines.size() + cover.cubes.size())) {
+            return std::nullopt;
+        }
+        const std::optional<bool> covered = HoldEverywhere(cover.cubes, DomainOf(cube));
+        if (covered != true) {
+            return covered;
+        }
+    }
+    return true;
+}
+
+std::optional<bool> Covers::AreDisjoint(std::uint32_t left, std::uint32_t right)
+{
+    const std::span<const Part> lefts = PartsOf(left);
+    const std::span<const Part> rights = PartsOf(right);
+    if (!Spend(lefts.size() + rights.size() + 1)) {
+        return std::nullopt;
+    }
+    for (auto l = lefts.begin(), r = rights.begin(); l != lefts.end() && r != rights.end();) {
+        if (l->line != r->line) {
+            ++(l->line < r->line ? l : r);
+            continue;
+        }
+        if ((l->stretches & r->stretches) == 0) {
+            return true;
+        }
+        ++l;
+        ++r;
+    }
+    return false;
+}
+
+std::optional<bool> Covers::HoldEverywhere(std::vector<std::uint32_t> cubes, Domain domain)
+{
+    std::vector<Question> pending;
+    pending.push_back({std::move(cubes), std::move(domain)});
+    while (!pending.empty()) {
+        Question question = std::move(pending.back());
+        pending.pop_back();
+        for (;;) {
+            const std::optional<Kept> kept = Keep(question);
+            if (!kept) {
+                return std::nullopt;
+            }
+            if (*kept == Kept::OneWhole) {
+                break;
+            }
+            if (*kept == Kept::None) {
+                return false;
+            }
+            const std::optional<std::uint32_t> widest = NarrowOrPick(question.domain, question.cubes);
+            if (!widest) {
+                continue;
+            }
+            // Each half of the stretches of the line that most cubes narrow, by itself.
+            if (!Spend(question.domain.size() + question.cubes.size())) {
+                return std::nullopt;
+            }
+            std::uint64_t upperHalf = question.domain[*widest];
+            for (int count = std::popcount(upperHalf) / 2; count > 0; --count) {
+                upperHalf &= upperHalf - 1;
+            }
+            Question upper{question.cubes, question.domain};
+            upper.domain[*widest] = upperHalf;
+            question.domain[*widest] &= ~upperHalf;
+            pending.push_back(std::move(upper));
+        }
+    }
+    return true;
+}
+
+std::optional<Covers::Kept> Covers::Keep(Question& question)
+{
+    m_kept.clear();
+    for (const std::uint32_t cube : question.cubes) {
+        const std::span<const Part> parts = PartsOf(cube);
+        if (!Spend(parts.size() + 1)) {
+            return std::nullopt;
+        }
+        bool meets = true;
+        bool isWhole = true;
+        for (const Part& part : parts) {
+            const std::uint64_t there = part.stretches & question.domain[part.line];
+            meets = meets && there != 0;
+            isWhole = isWhole && there == question.domain[part.line];
+        }
+        if (meets && isWhole) {
+            return Kept::OneWhole;
+        }
+        if (meets) {
+            m_kept.push_back(cube);
+        }
+    }
+    question.cubes.swap(m_kept);
+    return question.cubes.empty() ? Kept::None : Kept::Some;
+}
+
+std::optional<std::uint32_t> Covers::NarrowOrPick(Domain& domain, std::span<const std::uint32_t> cubes)
+{
+    // Of each line, the stretches that the cubes which do not allow it whole allow, and how many they are.
+    m_allowed.resize(domain.size());
+    m_narrowing.resize(domain.size());
+    m_linesMet.clear();
+    for (const std::uint32_t cube : cubes) {
+        for (const Part& part : PartsOf(cube)) {
+            const std::uint64_t there = part.stretches & domain[part.line];
+            if (there != domain[part.line]) {
+                if (m_narrowing[part.line]++ == 0) {
+                    m_linesMet.push_back(part.line);
+                }
+                m_allowed[part.line] |= there;
+            }
+        }
+    }
+    // Where the cubes that narrow a line leave a stretch of it out, only those that allow the line whole can hold
+    // there, and they hold there as anywhere else on it: the domain keeps only what is left out.
+    bool isNarrowed = false;
+    std::uint32_t widest = m_linesMet.front();
+    for (const std::uint32_t line : m_linesMet) {
+        if (m_allowed[line] != domain[line]) {
+            domain[line] &= ~m_allowed[line];
+            isNarrowed = true;
+        }
+        widest = m_narrowing[line] > m_narrowing[widest] ? line : widest;
+    }
+    for (const std::uint32_t line : m_linesMet) {
+        m_allowed[line] = 0;
+        m_narrowing[line] = 0;
+    }
+    return isNarrowed ? std::nullopt : std::optional(widest);
+}
+
+} // namespace platform
