@@ -1,0 +1,186 @@
+#include "core/FilterConfig.h"
+#include "harness/SmallStack.h"
+#include "harness/TraceCapture.h"
+#include "platform/Meaning.h"
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <unordered_map>
+
+namespace core_test {
+namespace {
+
+using Comparisons = Core;
+
+TEST_F(Comparisons, FormsThatDifferOnlyInFormAreEqual)
+{
+    const SeriesValue second(NewId(), "2"), branch(NewId(), "2.1"), third(NewId(), "3");
+    const auto way = [&](const SeriesValue& from, const SeriesValue& to) { return Milestones(bike, track, from, to); };
+    EXPECT_TRUE(Equal(!(Red || Bell), !Bell && !Red));
+    EXPECT_TRUE(Equal(Red && !Blue, Red));
+    EXPECT_TRUE(Equal(Units(bike, 1, 4) || Units(bike, 5, 9), Units(bike, 1, 9)));
+    EXPECT_TRUE(Equal(!Dates(ZAVTime(-5), {}), Dates({}, ZAVTime(-6))));
+    EXPECT_TRUE(Equal(way(milestone, branch) && way(milestone, third), way(milestone, second)));
+    EXPECT_FALSE(Equal(Units(bike, 1, 4), Units(trike, 1, 4)));
+    EXPECT_FALSE(Equal(Red || Blue, True()));
+
+    ZAVListValZAVBoolean results;
+    EXPECT_EQ(Comparison::IsEqual({}, {CompileEffectivity(Bell || !Bell)}, View::Source, View::Source, results), S_OK);
+    EXPECT_THAT(results, testing::ElementsAre(1));
+}
+
+TEST_F(Comparisons, EachSideIsTakenInItsView)
+{
+    const Expression planned = Change(NewId(), Status::Unpublished, Red);
+    const Expression done = Change(NewId(), Status::Officialized, Bell || planned);
+    EXPECT_FALSE(Equal(done, Bell, View::Source));
+    EXPECT_TRUE(Equal(done, Bell, View::Current));
+    EXPECT_TRUE(Equal(Inherited(NewId(), {}, done), Bell || Red, View::Projected));
+
+    ZAVCfgEffectivityExpressionHandler handler;
+    EXPECT_EQ(handler.getInternal(), nullptr);
+    ASSERT_EQ(handler.SetExpression(CompileEffectivity(!(done || Blue))), S_OK);
+    ZAVListValZAVBoolean results;
+    EXPECT_EQ(Comparison::IsEqual(handler.getInternal()->GetDNFBinary(),
+                                  {CompileEffectivity(!(Bell || planned || Blue))}, View::Current, View::Projected,
+                                  results),
+              S_OK);
+    EXPECT_THAT(results, testing::ElementsAre(0));
+    EXPECT_EQ(Comparison::IsEqual(handler.getInternal()->GetDNFBinary(),
+                                  {CompileEffectivity(!(Bell || planned || Blue))}, View::Projected, View::Projected,
+                                  results),
+              S_OK);
+    EXPECT_THAT(results, testing::ElementsAre(1));
+}
+
+TEST_F(Comparisons, ADevelopedAndMeansTheAndAsWritten)
+{
+    // Nine clauses of two criteria each, one of them of a single-selection feature and one of units: the normal form
+    // has a term for each of the 512 ways of taking one criterion of each clause.
+    Expression clauses = Red || Units(bike, 1, 4);
+    for (int clause = 1; clause < 9; ++clause) {
+        clauses = std::move(clauses) && (MultipleOption(extras, NewId()) || MultipleOption(extras, NewId()));
+    }
+    PLMCfgEeEffectivityExpression developed(clauses.formula);
+    ASSERT_EQ(developed.develop(), S_OK);
+    const std::vector<Formula> terms = TermFormulasOf(developed.getGlobalCriteria());
+    ASSERT_EQ(terms.size(), 512U);
+    // The same less one term, which no other holds all of.
+    Formula lacking;
+    std::vector<Formula::Id> kept;
+    for (std::size_t term = 1; term < terms.size(); ++term) {
+        kept.push_back(lacking.Import(terms[term]));
+    }
+    lacking.SetRoot(lacking.Add(Op::Or, kept));
+
+    const ZAVBinary written = CompileEffectivity(clauses);
+    const ZAVBinary whole = CompileEffectivity({developed.getGlobalCriteria()});
+    const ZAVBinary less = CompileEffectivity({lacking});
+    const ZAVBinary outside = CompileEffectivity(!clauses);
+    const struct {
+        decltype(&Comparison::IsEqual) compare;
+        ZAVBinary reference;
+        ZAVListValZAVBinary others;
+        ZAVListValZAVBoolean expected;
+    } cases[] = {
+        {&Comparison::IsEqual, whole, {written, less, outside}, {1, 0, 0}},
+        {&Comparison::IsEqual, written, {whole, less}, {1, 0}},
+        {&Comparison::IsIncluding, whole, {written, less, outside}, {1, 1, 0}},
+        {&Comparison::IsIncluding, written, {whole, less}, {1, 1}},
+        {&Comparison::IsIncluding, less, {whole, written}, {0, 0}},
+        {&Comparison::IsIntersect, whole, {written, less, outside}, {1, 1, 0}},
+        {&Comparison::IsIntersect, outside, {less, CompileEffectivity({terms.front()})}, {0, 0}},
+    };
+    for (std::size_t row = 0; row < std::size(cases); ++row) {
+        const auto& [compare, reference, others, expected] = cases[row];
+        ZAVListValZAVBoolean results;
+        ASSERT_EQ(compare(reference, others, View::Source, View::Source, results), S_OK) << row;
+        EXPECT_EQ(results, expected) << row;
+    }
+}
+
+TEST_F(Comparisons, WhatTheCoversOfNormalFormsLeaveTheSolverAnswersOrRefuses)
+{
+    // One pigeon more than holes, each pigeon in a hole and no two in one: a conjunctive form that holds nowhere, which
+    // neither its cover nor the solver within its limit shows. What it is compared with decides what is asked.
+    constexpr int kHoles = 8;
+    std::vector<Expression> in;
+    for (int option = 0; option < (kHoles + 1) * kHoles; ++option) {
+        in.push_back(MultipleOption(extras, NewId()));
+    }
+    const auto at = [](int pigeon, int hole) { return static_cast<std::size_t>(pigeon * kHoles + hole); };
+    Expression pigeons = True();
+    for (int pigeon = 0; pigeon <= kHoles; ++pigeon) {
+        Expression somewhere = in[at(pigeon, 0)];
+        for (int hole = 1; hole < kHoles; ++hole) {
+            somewhere = std::move(somewhere) || in[at(pigeon, hole)];
+        }
+        pigeons = pigeon == 0 ? std::move(somewhere) : std::move(pigeons) && somewhere;
+    }
+    for (int hole = 0; hole < kHoles; ++hole) {
+        for (int first = 0; first <= kHoles; ++first) {
+            for (int second = first + 1; second <= kHoles; ++second) {
+                pigeons = std::move(pigeons) && (!in[at(first, hole)] || !in[at(second, hole)]);
+            }
+        }
+    }
+    const ZAVBinary form = CompileEffectivity(pigeons);
+    const ZAVBinary narrower = CompileEffectivity(pigeons && (in[0] || !in[1]));
+    const struct {
+        const char* name;
+        decltype(&Comparison::IsEqual) compare;
+        ZAVListValZAVBinary others;
+        HRESULT status;
+        ZAVListValZAVBoolean answers;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"intersects true",
+         &Comparison::IsIntersect,
+         {{}},
+         E_FAIL,
+         {},
+         {"ERROR: IsIntersect is left undecided: the solver met its limit."}},
+        {"equals true, which holds where it does not", &Comparison::IsEqual, {{}}, S_OK, {0}, {}},
+        {"holds where a clause more does", &Comparison::IsIncluding, {narrower, form}, S_OK, {1, 1}, {}},
+        {"meets its negation", &Comparison::IsIntersect, {CompileEffectivity(!pigeons)}, S_OK, {0}, {}},
+    };
+    for (const auto& [name, compare, others, status, answers, errors] : cases) {
+        const TraceCapture trace;
+        ZAVListValZAVBoolean results = {0};
+        EXPECT_EQ(compare(form, others, View::Source, View::Source, results), status) << name;
+        EXPECT_EQ(results, answers) << name;
+        EXPECT_EQ(trace.Errors(), errors) << name;
+    }
+}
+
+TEST_F(Comparisons, NoneIsTooIntricateToDecide)
+{
+    // Orders of variables that make a decision diagram grow as 2^n: each first option is met before all the second.
+    Expression firsts = False();
+    Expression pairs = False();
+    Expression clauses = True();
+    for (int pair = 0; pair < 40; ++pair) {
+        const Expression first = MultipleOption(extras, NewId());
+        const Expression second = MultipleOption(extras, NewId());
+        firsts = std::move(firsts) || first;
+        pairs = std::move(pairs) || (first && second);
+        clauses = std::move(clauses) && (first || !second);
+    }
+    const ZAVBinary clausesForm = CompileEffectivity(clauses);
+    const ZAVBinary pairsForm = CompileEffectivity(pairs);
+    ZAVListValZAVBoolean results = {0};
+    ASSERT_EQ(Comparison::IsEqual(clausesForm, {clausesForm, pairsForm}, View::Source, View::Source, results), S_OK);
+    EXPECT_THAT(results, testing::ElementsAre(1, 0));
+    ASSERT_EQ(Comparison::IsIncluding(CompileEffectivity(firsts), {{}, pairsForm, clausesForm}, View::Source,
+                                      View::Source, results),
+              S_OK);
+    EXPECT_THAT(results, testing::ElementsAre(0, 1, 0));
+    ASSERT_EQ(Comparison::IsIntersect(clausesForm, {pairsForm, CompileEffectivity(!clauses)}, View::Source,
+                                      View::Source, results),
+              S_OK);
+    EXPECT_THAT(results, testing::ElementsAre(1, 0));
+}
+
+} // namespace
+} // namespace core_test
