@@ -12,6 +12,7 @@ PACKAGES_release :=
 PACKAGES_debug := libgtest-dev libgmock-dev
 PACKAGES_asan := $(PACKAGES_debug)
 PACKAGES_tsan := $(PACKAGES_debug)
+PACKAGES_clang := $(PACKAGES_debug) clang-14
 PACKAGES_bench := libbenchmark-dev python3
 PACKAGES_fuzz := clang-14 libclang-rt-14-dev
 

@@ -54,6 +54,7 @@ struct Criterion {
     bool HasNamedBounds() const { return HasModel() && kind != Kind::Unit; }
 
     friend bool operator==(const Criterion&, const Criterion&) = default;
+    std::size_t Hash() const noexcept;
 };
 
 /// A Boolean expression as a list of nodes in which each follows its operands and the last is the root. A node can be
@@ -147,5 +148,5 @@ Formula::Id Formula::Import(const Formula& other, Leaf leaf)
 
 template <>
 struct std::hash<platform::Criterion> {
-    std::size_t operator()(const platform::Criterion& criterion) const noexcept;
+    std::size_t operator()(const platform::Criterion& criterion) const noexcept { return criterion.Hash(); }
 };

@@ -128,12 +128,11 @@ void Formula::SetRoot(Id root)
     *this = std::move(kept);
 }
 
-} // namespace platform
-
-std::size_t std::hash<platform::Criterion>::operator()(const platform::Criterion& criterion) const noexcept
+std::size_t Criterion::Hash() const noexcept
 {
-    const platform::SequenceHash hashAll;
-    return hashAll(std::array{static_cast<std::size_t>(criterion.kind), criterion.model.key.Hash(),
-                              criterion.group.key.Hash(), criterion.subject.key.Hash(),
-                              hashAll(criterion.from.index.Levels()), hashAll(criterion.to.index.Levels())});
+    const SequenceHash hashAll;
+    return hashAll(std::array{static_cast<std::size_t>(kind), model.key.Hash(), group.key.Hash(), subject.key.Hash(),
+                              hashAll(from.index.Levels()), hashAll(to.index.Levels())});
 }
+
+} // namespace platform
