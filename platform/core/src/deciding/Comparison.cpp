@@ -1,9 +1,9 @@
 #include "core/Comparison.h"
 
 #include "core/src/deciding/Circuit.h"
-#include "core/src/forms/Codec.h"
 #include "core/src/deciding/Covers.h"
 #include "core/src/expressions/Transformations.h"
+#include "core/src/forms/Codec.h"
 #include "system/src/Checkpoint.h"
 
 #include <algorithm>

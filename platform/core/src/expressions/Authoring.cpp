@@ -1,10 +1,10 @@
 #include "core/host/Authoring.h"
 
 #include "core/src/deciding/Circuit.h"
-#include "core/src/forms/Codec.h"
-#include "core/src/forms/FilterForms.h"
 #include "core/src/expressions/Series.h"
 #include "core/src/expressions/Transformations.h"
+#include "core/src/forms/Codec.h"
+#include "core/src/forms/FilterForms.h"
 
 #include <stdexcept>
 

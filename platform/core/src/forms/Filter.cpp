@@ -2,9 +2,9 @@
 
 #include "core/Conversions.h"
 #include "core/src/deciding/Circuit.h"
+#include "core/src/expressions/Transformations.h"
 #include "core/src/forms/Codec.h"
 #include "core/src/forms/FilterForms.h"
-#include "core/src/expressions/Transformations.h"
 #include "system/src/Checkpoint.h"
 
 using platform::Checkpoint;

@@ -1,9 +1,9 @@
 #include "core/FilterConfig.h"
 
 #include "core/src/deciding/Circuit.h"
-#include "core/src/forms/FilterForms.h"
 #include "core/src/expressions/Series.h"
 #include "core/src/expressions/Transformations.h"
+#include "core/src/forms/FilterForms.h"
 #include "core/src/forms/Xml.h"
 #include "system/Time.h"
 #include "system/src/Checkpoint.h"

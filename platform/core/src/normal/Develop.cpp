@@ -7,9 +7,9 @@
 // instead. Develop refuses only where the terms that the solver finds pass the size, where a bound shows that every
 // normal form would, or where the solver's work passes the bound of the call; each refusal names its limit.
 #include "core/src/normal/Develop.h"
+#include "core/src/expressions/Transformations.h"
 #include "core/src/normal/LeastTerms.h"
 #include "core/src/normal/PartsBound.h"
-#include "core/src/expressions/Transformations.h"
 
 #include <algorithm>
 

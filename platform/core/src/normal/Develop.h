@@ -2,10 +2,10 @@
 // the Developer, which holds what every search of one formula needs and answers which criteria can hold together.
 #pragma once
 
-#include "core/src/normal/Antichain.h"
 #include "core/src/deciding/Circuit.h"
 #include "core/src/expressions/Hashing.h"
 #include "core/src/expressions/Transformations.h"
+#include "core/src/normal/Antichain.h"
 
 #include <algorithm>
 #include <optional>
