@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -179,6 +180,8 @@ public:
             ands.push_back(formula.Add(platform::Formula::Op::Or, either));
             m_clauses.push_back(literals);
         }
+        lessOne = formula;
+        lessOne.SetRoot(lessOne.Add(platform::Formula::Op::And, std::span(ands).first(ands.size() - 1)));
         formula.SetRoot(formula.Add(platform::Formula::Op::And, ands));
         for (std::size_t option = 0; option < options.size(); ++option) {
             m_indexOf.emplace(options[option], option);
@@ -186,6 +189,8 @@ public:
     }
 
     platform::Formula formula;
+    /// The same without its last clause.
+    platform::Formula lessOne;
 
     /// Configurations of the options, 64 to a word of each option: random ones, and those that a descent passes on its
     /// way to few failing clauses, where a clause that is dropped wrongly would show.
