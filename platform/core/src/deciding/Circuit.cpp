@@ -622,7 +622,10 @@ bool Circuit::Solve()
     if (m_workLeft != INT64_MAX) {
         // A question that the solver answers without a conflict still costs something.
         m_workLeft -= std::max<std::int64_t>(m_work->spent, 1);
-        if (result == kUndecided && allowed < kMostWorkOfAQuestion) {
+        // Where what the call had left was the tighter limit, the solver stopped at it, by its work or by as many
+        // conflicts; where the limit of one question was, what the call has left goes on.
+        if (result == kUndecided && allowed < kMostWorkOfAQuestion &&
+            (m_work->spent >= allowed || allowed <= kMostConflicts)) {
             m_workLeft = 0;
         }
     }
