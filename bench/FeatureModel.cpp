@@ -709,6 +709,5 @@ FEATURE_MODEL_CASE(FeatureModelNegation);
 FEATURE_MODEL_CASE(FeatureModelDevelop);
 FEATURE_MODEL_CASE(FeatureModelDevelopSimplify);
 BENCHMARK_CAPTURE(FeatureModelDevelop, Wide, Shape::Wide)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FeatureModelDevelopSimplify, Wide, Shape::Wide)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
