@@ -621,7 +621,7 @@ bool Circuit::Solve()
     const int result = m_solver->solve();
     if (m_workLeft != INT64_MAX) {
         // A question that the solver answers without a conflict still costs something.
-        m_workLeft -= std::max<std::int64_t>(m_work->spent, 1);
+        m_workLeft -= std::max<std::int64_t>(m_work->spent, m_isQuestionAConflict ? m_work->perConflict : 1);
         // Where what the call had left was the tighter limit, the solver stopped at it, by its work or by as many
         // conflicts; where the limit of one question was, what the call has left goes on.
         if (result == kUndecided && allowed < kMostWorkOfAQuestion &&

@@ -125,9 +125,15 @@ public:
     void Forget();
 
     /// The work that the solver may still spend in all the questions to come, together, counted as WorkOfAConflict
-    /// weighs each conflict, and at least one for a question; unbounded until this is called. A question that needs
-    /// more throws Undecided, and so does every later one.
-    void LimitWork(std::int64_t work) { m_workLeft = work; }
+    /// weighs each conflict, and at least one for a question, or at least the work of one conflict where each question
+    /// is to cost that: for work that asks many questions, each of which may propagate through the whole formula
+    /// without a conflict. Unbounded until this is called. A question that needs more throws Undecided, and so does
+    /// every later one.
+    void LimitWork(std::int64_t work, bool isQuestionAConflict = false)
+    {
+        m_workLeft = work;
+        m_isQuestionAConflict = isQuestionAConflict;
+    }
     /// Whether a question was left undecided because the work that LimitWork allowed ran out, rather than by the limit
     /// of one question.
     bool IsWorkSpent() const { return m_workLeft <= 0; }
@@ -265,6 +271,7 @@ private:
     std::unique_ptr<SolverWork> m_work;
     std::unique_ptr<CaDiCaL::Solver> m_solver;
     std::int64_t m_workLeft = INT64_MAX;
+    bool m_isQuestionAConflict = false;
     std::vector<bool> m_isEncoded;
     std::vector<bool> m_isLineEncoded;
 

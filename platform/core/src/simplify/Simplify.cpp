@@ -57,18 +57,19 @@ private:
     std::vector<int> m_added;
 };
 
-/// What simplify may spend on one form, so that it ends on any: the conflicts of the solver, which the circuit counts,
-/// and steps, which count the nodes and operands that it examines, the words of sets that the witness index reads, and
-/// for each question to the solver the gates that it may pass through. Neither is time, so the answer does not depend
-/// on the machine. The figures leave room several times over for the forms of a feature model of a car's size. Where
+/// What simplify may spend on one form, so that it ends on any: the solver's work, which the circuit counts, each
+/// question at least as much as one conflict, since simplify asks many that each may propagate through the whole
+/// formula; and steps, which count the nodes and operands that it examines, the words of sets that the witness index
+/// reads, and for each question to the solver the gates that it may pass through. Neither is time, so the answer does
+/// not depend on the machine. The figures leave room twice over for the forms of a feature model of a car's size. Where
 /// the budget is spent, or the solver leaves one question undecided, what is not yet examined is kept as it stands:
 /// that is always sound, since a form that keeps an operand or a node still means the same.
 class Budget {
 public:
-    static constexpr std::int64_t kMostConflicts = 20'000;
+    static constexpr std::int64_t kMostWork = 20'000;
     static constexpr std::int64_t kMostSteps = 2'000'000'000;
 
-    explicit Budget(Circuit& circuit) : m_circuit(circuit) { circuit.LimitWork(kMostConflicts); }
+    explicit Budget(Circuit& circuit) : m_circuit(circuit) { circuit.LimitWork(kMostWork, true); }
 
     bool IsSpent() const { return m_stepsLeft <= 0 || m_circuit.IsWorkSpent(); }
     void Spend(std::size_t steps) { m_stepsLeft -= static_cast<std::int64_t>(steps); }
