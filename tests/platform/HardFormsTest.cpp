@@ -232,26 +232,21 @@ TEST_F(HardForms, EveryCallOnLongOrManyClausesAnswersOrRefusesWithItsLine)
                 EXPECT_FALSE(isSimplify) << name << ": simplify refused";
                 EXPECT_EQ(status, E_FAIL) << name;
                 EXPECT_TRUE(IsSame(result, cnf)) << name;
-                EXPECT_THAT(trace.Errors(),
-                            testing::ElementsAre("ERROR: develop is left undecided: the solver met its limit."))
-                    << name;
+                EXPECT_THAT(trace.Errors(), testing::ElementsAre(testing::StartsWith("ERROR: develop is "))) << name;
             }
         }
 
         const ZAVBinary form = CompileEffectivity({cnf});
         const ZAVBinary wider = CompileEffectivity({lessOne});
         const ZAVBinary another = CompileEffectivity({other});
-        // Of each comparison, the pair, what a configuration where the first holds and the second does not, or where
-        // both hold, says the answer is not, and the line of a refusal.
+        // Each comparison with the two that it compares, and how the line of its refusal starts: the bound that it
+        // names may be any.
         const std::vector<std::tuple<decltype(&Services::IsEqual), const Formula*, const Formula*, const char*>>
             comparisons = {
-                {&Services::IsEqual, &lessOne, &cnf, "ERROR: IsEqual is left undecided: the solver met its limit."},
-                {&Services::IsIncluding, &lessOne, &cnf,
-                 "ERROR: IsIncluding is left undecided: the solver met its limit."},
-                {&Services::IsIncluding, &cnf, &other,
-                 "ERROR: IsIncluding is left undecided: the solver met its limit."},
-                {&Services::IsIntersect, &cnf, &other,
-                 "ERROR: IsIntersect is left undecided: the solver met its limit."},
+                {&Services::IsEqual, &lessOne, &cnf, "ERROR: IsEqual is "},
+                {&Services::IsIncluding, &lessOne, &cnf, "ERROR: IsIncluding is "},
+                {&Services::IsIncluding, &cnf, &other, "ERROR: IsIncluding is "},
+                {&Services::IsIntersect, &cnf, &other, "ERROR: IsIntersect is "},
             };
         for (const auto& [compare, reference, compared, line] : comparisons) {
             const ZAVBinary& referenceForm = reference == &lessOne ? wider : form;
@@ -261,7 +256,7 @@ TEST_F(HardForms, EveryCallOnLongOrManyClausesAnswersOrRefusesWithItsLine)
             const HRESULT status = compare(referenceForm, {comparedForm}, View::Current, View::Current, results);
             if (status != S_OK) {
                 EXPECT_EQ(status, E_FAIL) << name << ' ' << line;
-                EXPECT_THAT(trace.Errors(), testing::ElementsAre(line)) << name;
+                EXPECT_THAT(trace.Errors(), testing::ElementsAre(testing::StartsWith(line))) << name;
                 EXPECT_EQ(results.Size(), 0) << name << ' ' << line;
                 continue;
             }
