@@ -15,9 +15,9 @@ using Op = Formula::Op;
 using Literal = Circuit::Literal;
 
 /// How many of some sets of stretches of a line hold on each stretch, and the fewest on a run of them.
-class Cover {
+class StretchCounts {
 public:
-    explicit Cover(std::size_t size) : m_size(size), m_fewest(4 * size), m_added(4 * size) {}
+    explicit StretchCounts(std::size_t size) : m_size(size), m_fewest(4 * size), m_added(4 * size) {}
 
     void Add(std::size_t first, std::size_t end, int count) { Add(1, 0, m_size, first, end, count); }
     int Fewest(std::size_t first, std::size_t end) const { return Fewest(1, 0, m_size, first, end); }
@@ -57,18 +57,19 @@ private:
     std::vector<int> m_added;
 };
 
-/// What simplify may spend on one form, so that it ends on any: the conflicts of the solver, which the circuit counts,
-/// and steps, which count the nodes and operands that it examines, the words of sets that the witness index reads, and
-/// for each question to the solver the gates that it may pass through. Neither is time, so the answer does not depend
-/// on the machine. The figures leave room several times over for the forms of a feature model of a car's size. Where
+/// What simplify may spend on one form, so that it ends on any: the solver's work, which the circuit counts, each
+/// question at least as much as one conflict, since simplify asks many that each may propagate through the whole
+/// formula; and steps, which count the nodes and operands that it examines, the words of sets that the witness index
+/// reads, and for each question to the solver the gates that it may pass through. Neither is time, so the answer does
+/// not depend on the machine. The figures leave room twice over for the forms of a feature model of a car's size. Where
 /// the budget is spent, or the solver leaves one question undecided, what is not yet examined is kept as it stands:
 /// that is always sound, since a form that keeps an operand or a node still means the same.
 class Budget {
 public:
-    static constexpr std::int64_t kMostConflicts = 20'000;
+    static constexpr std::int64_t kMostWork = 20'000;
     static constexpr std::int64_t kMostSteps = 2'000'000'000;
 
-    explicit Budget(Circuit& circuit) : m_circuit(circuit) { circuit.LimitWork(kMostConflicts); }
+    explicit Budget(Circuit& circuit) : m_circuit(circuit) { circuit.LimitWork(kMostWork, true); }
 
     bool IsSpent() const { return m_stepsLeft <= 0 || m_circuit.IsWorkSpent(); }
     void Spend(std::size_t steps) { m_stepsLeft -= static_cast<std::int64_t>(steps); }
@@ -380,7 +381,7 @@ private:
                 return place.empty() ? 0 : std::lower_bound(places.begin(), places.end(), place) - places.begin() + 1;
             };
             std::vector<std::vector<std::pair<std::size_t, std::size_t>>> decides(positions.size());
-            Cover cover(places.size() + 1);
+            StretchCounts counts(places.size() + 1);
             for (std::size_t member = 0; member < positions.size(); ++member) {
                 // The operand decides where its criterion holds, or where it does not when the two signs differ.
                 const bool decidesWhereFalse = (m_formula.OpOf(operands[positions[member]]) == Op::Not) != isAnd;
@@ -392,16 +393,16 @@ private:
                 for (std::size_t run = decidesWhereFalse ? 0 : 1; run + 1 < starts.size(); run += 2) {
                     if (starts[run] < starts[run + 1]) {
                         decides[member].emplace_back(starts[run], starts[run + 1]);
-                        cover.Add(starts[run], starts[run + 1], 1);
+                        counts.Add(starts[run], starts[run + 1], 1);
                     }
                 }
             }
             for (std::size_t member = positions.size(); member-- > 0;) {
                 const bool isCovered = std::all_of(decides[member].begin(), decides[member].end(),
-                                                   [&](auto run) { return cover.Fewest(run.first, run.second) >= 2; });
+                                                   [&](auto run) { return counts.Fewest(run.first, run.second) >= 2; });
                 if (isCovered) {
                     for (const auto& [first, end] : decides[member]) {
-                        cover.Add(first, end, -1);
+                        counts.Add(first, end, -1);
                     }
                     operands[positions[member]] = Formula::kNone;
                 }
