@@ -1,16 +1,16 @@
 #include "core/Comparison.h"
 
 #include "core/src/deciding/Circuit.h"
-#include "core/src/forms/Codec.h"
-#include "core/src/deciding/Covers.h"
+#include "core/src/deciding/CubeCovers.h"
 #include "core/src/expressions/Transformations.h"
+#include "core/src/forms/Codec.h"
 #include "system/src/Checkpoint.h"
 
 #include <algorithm>
 #include <memory>
 
 using platform::Circuit;
-using platform::Covers;
+using platform::CubeCovers;
 using platform::Formula;
 
 namespace {
@@ -21,14 +21,14 @@ struct Test {
     const char* name;
     bool (*holds)(Circuit& circuit, Literal reference, Literal other);
     /// The same question, of the covers of the reference and of the other.
-    std::optional<bool> (*coversHold)(Covers& covers);
+    std::optional<bool> (*coversHold)(CubeCovers& covers);
     const char* undecided;
 };
 
 constexpr Test kEqual = {
     "ZAVCfgExpressionComparisonServices::IsEqual",
     [](Circuit& circuit, Literal reference, Literal other) { return circuit.AreEqual(reference, other); },
-    [](Covers& covers) {
+    [](CubeCovers& covers) {
         const std::optional<bool> within = covers.Implies(false, false);
         return within == true ? covers.Implies(true, true) : within;
     },
@@ -37,7 +37,7 @@ constexpr Test kIntersect = {"ZAVCfgExpressionComparisonServices::IsIntersect",
                              [](Circuit& circuit, Literal reference, Literal other) {
                                  return circuit.CanHold(std::array{reference, other});
                              },
-                             [](Covers& covers) {
+                             [](CubeCovers& covers) {
                                  const std::optional<bool> apart = covers.Implies(false, true);
                                  return apart ? std::optional(!*apart) : std::nullopt;
                              },
@@ -45,7 +45,7 @@ constexpr Test kIntersect = {"ZAVCfgExpressionComparisonServices::IsIntersect",
 constexpr Test kIncluding = {
     "ZAVCfgExpressionComparisonServices::IsIncluding",
     [](Circuit& circuit, Literal reference, Literal other) { return circuit.Implies(other, reference); },
-    [](Covers& covers) { return covers.Implies(true, true); },
+    [](CubeCovers& covers) { return covers.Implies(true, true); },
     "ERROR: IsIncluding is left undecided: the solver met its limit."};
 
 /// Forms that weigh less than this together the circuit compares sooner than their covers, mostly by its samples.
@@ -86,7 +86,7 @@ public:
     bool Holds(const Test& test, const Formula& other)
     {
         if (m_reference.Weight() + other.Weight() >= kLeastWeightForCovers && !AreSame(m_reference, other)) {
-            if (std::optional<Covers> covers = Covers::Of(m_reference, other)) {
+            if (std::optional<CubeCovers> covers = CubeCovers::Of(m_reference, other)) {
                 if (const std::optional<bool> holds = test.coversHold(*covers)) {
                     return *holds;
                 }

@@ -23,11 +23,11 @@ namespace platform {
 /// everywhere is asked of each half of the stretches of the line that most of its cubes narrow, and so on, after
 /// keeping of each line only the stretches that those cubes leave out where there are any. The answers are those that
 /// the circuit would give; only the work differs.
-class Covers {
+class CubeCovers {
 public:
     /// Nothing unless each form is a normal form of either kind, or the negation of one, whose lines have at most 64
     /// stretches each.
-    static std::optional<Covers> Of(const Formula& first, const Formula& second);
+    static std::optional<CubeCovers> Of(const Formula& first, const Formula& second);
 
     /// Whether the first form, or its negation, holds only where the second, or its negation, does. Nothing once the
     /// questions asked of these covers have taken more work than their size allows.

@@ -1,7 +1,7 @@
 // Two normal forms as covers of cubes over the stretches of their lines, and whether one holds wherever the other
 // does: an answer given here is the one the circuit would give, and one that would cost more than the forms' size
 // allows is left to the circuit.
-#include "core/src/deciding/Covers.h"
+#include "core/src/deciding/CubeCovers.h"
 
 #include "core/src/deciding/Circuit.h"
 
@@ -42,13 +42,13 @@ Formula::Ids LiteralsOf(const Formula& formula, const Formula::Id& node)
 } // namespace
 
 /// What a normal form is made of.
-struct Covers::Shape {
+struct CubeCovers::Shape {
     Formula::Id root;              ///< below the negations of the whole
     bool isNegated;                ///< by those negations
     std::optional<Op> junctionsOf; ///< of its cubes, where it has several
 };
 
-std::optional<Covers::Shape> Covers::ShapeOf(const Formula& formula)
+std::optional<CubeCovers::Shape> CubeCovers::ShapeOf(const Formula& formula)
 {
     Shape shape{.root = formula.Root(), .isNegated = false, .junctionsOf = std::nullopt};
     while (formula.OpOf(shape.root) == Op::Not && !IsLiteral(formula, shape.root)) {
@@ -72,7 +72,7 @@ std::optional<Covers::Shape> Covers::ShapeOf(const Formula& formula)
 
 /// The lines of the criteria of some forms, each cut into stretches by the places at which its criteria begin and
 /// cease to hold.
-class Covers::Lines {
+class CubeCovers::Lines {
 public:
     /// Numbers the criteria of the form's leaves, by node; false once a line has too many places.
     bool Gather(const Formula& formula, std::vector<std::uint32_t>& criterionOfLeaf)
@@ -184,7 +184,7 @@ private:
     Circuit::Places m_some;
 };
 
-std::optional<Covers> Covers::Of(const Formula& first, const Formula& second)
+std::optional<CubeCovers> CubeCovers::Of(const Formula& first, const Formula& second)
 {
     const std::array shapes = {ShapeOf(first), ShapeOf(second)};
     if (!shapes[0] || !shapes[1]) {
@@ -203,7 +203,7 @@ std::optional<Covers> Covers::Of(const Formula& first, const Formula& second)
         return std::nullopt;
     }
     const std::vector<Stretches> holdsOn = lines.HoldsOn(*whole);
-    Covers covers;
+    CubeCovers covers;
     covers.m_wholeLines = std::move(*whole);
     for (std::size_t side = 0; side < 2; ++side) {
         const Formula& formula = *formulas[side];
@@ -219,7 +219,7 @@ std::optional<Covers> Covers::Of(const Formula& first, const Formula& second)
     return covers;
 }
 
-void Covers::Read(const Formula& formula, const Shape& shape, std::span<const Stretches> leaves, Form& form)
+void CubeCovers::Read(const Formula& formula, const Shape& shape, std::span<const Stretches> leaves, Form& form)
 {
     form.isNegated = shape.isNegated;
     if (!shape.junctionsOf) {
@@ -236,8 +236,8 @@ void Covers::Read(const Formula& formula, const Shape& shape, std::span<const St
     }
 }
 
-void Covers::AddCube(const Formula& formula, std::span<const Stretches> leaves, std::span<const Formula::Id> literals,
-                     bool negated, Form& form)
+void CubeCovers::AddCube(const Formula& formula, std::span<const Stretches> leaves,
+                         std::span<const Formula::Id> literals, bool negated, Form& form)
 {
     const std::size_t begin = m_parts.size();
     for (const Formula::Id literal : literals) {
@@ -266,13 +266,13 @@ void Covers::AddCube(const Formula& formula, std::span<const Stretches> leaves, 
     m_cubeEnds.push_back(static_cast<std::uint32_t>(m_parts.size()));
 }
 
-std::span<const Covers::Part> Covers::PartsOf(std::uint32_t cube) const
+std::span<const CubeCovers::Part> CubeCovers::PartsOf(std::uint32_t cube) const
 {
     const std::uint32_t begin = cube == 0 ? 0 : m_cubeEnds[cube - 1];
     return std::span<const Part>(m_parts).subspan(begin, m_cubeEnds[cube] - begin);
 }
 
-Covers::Domain Covers::DomainOf(std::uint32_t cube) const
+CubeCovers::Domain CubeCovers::DomainOf(std::uint32_t cube) const
 {
     Domain domain = m_wholeLines;
     for (const Part& part : PartsOf(cube)) {
@@ -281,7 +281,7 @@ Covers::Domain Covers::DomainOf(std::uint32_t cube) const
     return domain;
 }
 
-bool Covers::Spend(std::size_t work)
+bool CubeCovers::Spend(std::size_t work)
 {
     if (work > m_workLeft) {
         m_workLeft = 0;
@@ -291,7 +291,7 @@ bool Covers::Spend(std::size_t work)
     return true;
 }
 
-std::optional<bool> Covers::Implies(bool negatedFirst, bool negatedSecond)
+std::optional<bool> CubeCovers::Implies(bool negatedFirst, bool negatedSecond)
 {
     const Form& from = m_forms[0];
     const Form& to = m_forms[1];
@@ -336,7 +336,7 @@ std::optional<bool> Covers::Implies(bool negatedFirst, bool negatedSecond)
     return true;
 }
 
-std::optional<bool> Covers::AreDisjoint(std::uint32_t left, std::uint32_t right)
+std::optional<bool> CubeCovers::AreDisjoint(std::uint32_t left, std::uint32_t right)
 {
     const std::span<const Part> lefts = PartsOf(left);
     const std::span<const Part> rights = PartsOf(right);
@@ -357,7 +357,7 @@ std::optional<bool> Covers::AreDisjoint(std::uint32_t left, std::uint32_t right)
     return false;
 }
 
-std::optional<bool> Covers::HoldEverywhere(std::vector<std::uint32_t> cubes, Domain domain)
+std::optional<bool> CubeCovers::HoldEverywhere(std::vector<std::uint32_t> cubes, Domain domain)
 {
     std::vector<Question> pending;
     pending.push_back({std::move(cubes), std::move(domain)});
@@ -396,7 +396,7 @@ std::optional<bool> Covers::HoldEverywhere(std::vector<std::uint32_t> cubes, Dom
     return true;
 }
 
-std::optional<Covers::Kept> Covers::Keep(Question& question)
+std::optional<CubeCovers::Kept> CubeCovers::Keep(Question& question)
 {
     m_kept.clear();
     for (const std::uint32_t cube : question.cubes) {
@@ -422,7 +422,7 @@ std::optional<Covers::Kept> Covers::Keep(Question& question)
     return question.cubes.empty() ? Kept::None : Kept::Some;
 }
 
-std::optional<std::uint32_t> Covers::NarrowOrPick(Domain& domain, std::span<const std::uint32_t> cubes)
+std::optional<std::uint32_t> CubeCovers::NarrowOrPick(Domain& domain, std::span<const std::uint32_t> cubes)
 {
     // Of each line, the stretches that the cubes which do not allow it whole allow, and how many they are.
     m_allowed.resize(domain.size());
