@@ -57,46 +57,140 @@ TEST_F(Comparisons, EachSideIsTakenInItsView)
 TEST_F(Comparisons, ADevelopedAndMeansTheAndAsWritten)
 {
     // Nine clauses of two criteria each, one of them of a single-selection feature and one of units: the normal form
-    // has a term for each of the 512 ways of taking one criterion of each clause.
-    Expression clauses = Red || Units(bike, 1, 4);
-    for (int clause = 1; clause < 9; ++clause) {
-        clauses = std::move(clauses) && (MultipleOption(extras, NewId()) || MultipleOption(extras, NewId()));
-    }
-    PLMCfgEeEffectivityExpression developed(clauses.formula);
-    ASSERT_EQ(developed.develop(), S_OK);
-    const std::vector<Formula> terms = TermFormulasOf(developed.getGlobalCriteria());
-    ASSERT_EQ(terms.size(), 512U);
-    // The same less one term, which no other holds all of.
-    Formula lacking;
-    std::vector<Formula::Id> kept;
-    for (std::size_t term = 1; term < terms.size(); ++term) {
-        kept.push_back(lacking.Import(terms[term]));
-    }
-    lacking.SetRoot(lacking.Add(Op::Or, kept));
+    // has a term for each of the 512 ways of taking one criterion of each clause. The other criteria are options of
+    // one multiple-selection feature, or each of a single-selection feature of its own.
+    for (const bool isFeatureEach : {false, true}) {
+        const auto criterion = [&] {
+            return isFeatureEach ? Option(NewId(), NewId()) : MultipleOption(extras, NewId());
+        };
+        Expression clauses = Red || Units(bike, 1, 4);
+        for (int clause = 1; clause < 9; ++clause) {
+            clauses = std::move(clauses) && (criterion() || criterion());
+        }
+        PLMCfgEeEffectivityExpression developed(clauses.formula);
+        ASSERT_EQ(developed.develop(), S_OK);
+        const std::vector<Formula> terms = TermFormulasOf(developed.getGlobalCriteria());
+        ASSERT_EQ(terms.size(), 512U);
+        // The same less one term, which no other holds all of.
+        Formula lacking;
+        std::vector<Formula::Id> kept;
+        for (std::size_t term = 1; term < terms.size(); ++term) {
+            kept.push_back(lacking.Import(terms[term]));
+        }
+        lacking.SetRoot(lacking.Add(Op::Or, kept));
 
-    const ZAVBinary written = CompileEffectivity(clauses);
-    const ZAVBinary whole = CompileEffectivity({developed.getGlobalCriteria()});
-    const ZAVBinary less = CompileEffectivity({lacking});
-    const ZAVBinary outside = CompileEffectivity(!clauses);
-    const struct {
-        decltype(&Comparison::IsEqual) compare;
-        ZAVBinary reference;
-        ZAVListValZAVBinary others;
-        ZAVListValZAVBoolean expected;
-    } cases[] = {
-        {&Comparison::IsEqual, whole, {written, less, outside}, {1, 0, 0}},
-        {&Comparison::IsEqual, written, {whole, less}, {1, 0}},
-        {&Comparison::IsIncluding, whole, {written, less, outside}, {1, 1, 0}},
-        {&Comparison::IsIncluding, written, {whole, less}, {1, 1}},
-        {&Comparison::IsIncluding, less, {whole, written}, {0, 0}},
-        {&Comparison::IsIntersect, whole, {written, less, outside}, {1, 1, 0}},
-        {&Comparison::IsIntersect, outside, {less, CompileEffectivity({terms.front()})}, {0, 0}},
-    };
-    for (std::size_t row = 0; row < std::size(cases); ++row) {
-        const auto& [compare, reference, others, expected] = cases[row];
-        ZAVListValZAVBoolean results;
-        ASSERT_EQ(compare(reference, others, View::Source, View::Source, results), S_OK) << row;
-        EXPECT_EQ(results, expected) << row;
+        const ZAVBinary written = CompileEffectivity(clauses);
+        const ZAVBinary whole = CompileEffectivity({developed.getGlobalCriteria()});
+        const ZAVBinary less = CompileEffectivity({lacking});
+        const ZAVBinary outside = CompileEffectivity(!clauses);
+        const struct {
+            decltype(&Comparison::IsEqual) compare;
+            ZAVBinary reference;
+            ZAVListValZAVBinary others;
+            ZAVListValZAVBoolean expected;
+        } cases[] = {
+            {&Comparison::IsEqual, whole, {written, less, outside}, {1, 0, 0}},
+            {&Comparison::IsEqual, written, {whole, less}, {1, 0}},
+            {&Comparison::IsIncluding, whole, {written, less, outside}, {1, 1, 0}},
+            {&Comparison::IsIncluding, written, {whole, less}, {1, 1}},
+            {&Comparison::IsIncluding, less, {whole, written}, {0, 0}},
+            {&Comparison::IsIntersect, whole, {written, less, outside}, {1, 1, 0}},
+            {&Comparison::IsIntersect, outside, {less, CompileEffectivity({terms.front()})}, {0, 0}},
+        };
+        for (std::size_t row = 0; row < std::size(cases); ++row) {
+            const auto& [compare, reference, others, expected] = cases[row];
+            ZAVListValZAVBoolean results;
+            ASSERT_EQ(compare(reference, others, View::Source, View::Source, results), S_OK) << row << isFeatureEach;
+            EXPECT_EQ(results, expected) << row << isFeatureEach;
+        }
+    }
+}
+
+TEST_F(Comparisons, DevelopedAndsAgreeWithTheTruthWhereverTheirTermsLie)
+{
+    // An And of two-criterion clauses, laid out three ways: each criterion an option of a single-selection feature of
+    // its own, so that the negation of one is two stretches of its line; both options of a clause in one feature; and
+    // one criterion of each clause a range of units on one line that all the clauses share. Every comparison of the
+    // And as written, developed, developed less a term, widened by a clause less, and negated agrees with the truth in
+    // every configuration that they can tell apart.
+    constexpr int kClauses = 6;
+    enum class Layout { FeatureEach, FeatureForTwo, UnitsShared };
+    for (const Layout layout : {Layout::FeatureEach, Layout::FeatureForTwo, Layout::UnitsShared}) {
+        // A configuration: the option chosen in each feature (0 for none), and the unit.
+        struct Configuration {
+            std::vector<int> chosen;
+            std::int64_t unit;
+        };
+        std::unordered_map<Criterion, std::function<bool(const Configuration&)>> holds;
+        std::vector<int> options;
+        const auto option = [&](const ZAVPLMID& feature, std::size_t of) {
+            if (of == options.size()) {
+                options.push_back(0);
+            }
+            const int value = ++options[of];
+            const Expression chosen = Option(feature, NewId());
+            holds.emplace(chosen.formula.CriterionOf(chosen.formula.Root()),
+                          [of, value](const Configuration& in) { return in.chosen[of] == value; });
+            return chosen;
+        };
+        Expression written = True();
+        Expression wider = True();
+        for (int clause = 0; clause < kClauses; ++clause) {
+            const ZAVPLMID feature = NewId();
+            const Expression first =
+                layout == Layout::UnitsShared ? Units(bike, clause, clause + 3) : option(feature, options.size());
+            if (layout == Layout::UnitsShared) {
+                holds.emplace(first.formula.CriterionOf(first.formula.Root()),
+                              [clause](const Configuration& in) { return in.unit >= clause && in.unit <= clause + 3; });
+            }
+            const Expression second =
+                layout == Layout::FeatureForTwo ? option(feature, options.size() - 1) : option(NewId(), options.size());
+            written = clause == 0 ? first || second : std::move(written) && (first || second);
+            wider = clause == 0 ? True() : clause == 1 ? first || second : std::move(wider) && (first || second);
+        }
+        PLMCfgEeEffectivityExpression developed(written.formula);
+        ASSERT_EQ(developed.develop(), S_OK);
+        const std::vector<Formula> terms = TermFormulasOf(developed.getGlobalCriteria());
+        ASSERT_GT(terms.size(), 1U);
+        Formula lacking;
+        std::vector<Formula::Id> kept;
+        for (std::size_t term = 1; term < terms.size(); ++term) {
+            kept.push_back(lacking.Import(terms[term]));
+        }
+        lacking.SetRoot(lacking.Add(Op::Or, kept));
+        const std::vector<Formula> formulas = {written.formula, developed.getGlobalCriteria(), lacking, wider.formula,
+                                               (!written).formula};
+
+        std::vector<Configuration> configurations(1, {std::vector<int>(options.size()), 0});
+        for (std::size_t of = 0; of < options.size(); ++of) {
+            const std::size_t before = configurations.size();
+            for (int value = 1; value <= options[of]; ++value) {
+                for (std::size_t configuration = 0; configuration < before; ++configuration) {
+                    configurations.push_back(configurations[configuration]);
+                    configurations.back().chosen[of] = value;
+                }
+            }
+        }
+        for (std::size_t configuration = 0, before = configurations.size();
+             layout == Layout::UnitsShared && configuration < before; ++configuration) {
+            for (std::int64_t unit = 1; unit <= kClauses + 4; ++unit) {
+                configurations.push_back(configurations[configuration]);
+                configurations.back().unit = unit;
+            }
+        }
+        ZAVListValZAVBinary forms;
+        std::vector<Table> tables;
+        for (const Formula& formula : formulas) {
+            forms.Append(CompileEffectivity({formula}));
+            tables.emplace_back();
+            for (const Configuration& configuration : configurations) {
+                tables.back().push_back(Evaluate(formula, formula.Root(), [&](const Criterion& criterion) {
+                    return holds.at(criterion)(configuration);
+                }));
+            }
+        }
+        SCOPED_TRACE(static_cast<int>(layout));
+        ExpectComparisonsAgree(forms, tables);
     }
 }
 

@@ -379,17 +379,17 @@ std::optional<bool> CubeCovers::HoldEverywhere(std::vector<std::uint32_t> cubes,
             if (!widest) {
                 continue;
             }
-            // Each half of the stretches of the line that most cubes narrow, by itself.
+            // Each half of the line that most cubes narrow, by itself.
             if (!Spend(question.domain.size() + question.cubes.size())) {
                 return std::nullopt;
             }
-            std::uint64_t upperHalf = question.domain[*widest];
-            for (int count = std::popcount(upperHalf) / 2; count > 0; --count) {
-                upperHalf &= upperHalf - 1;
+            const std::optional<std::uint64_t> upperHalf = UpperHalf(question, *widest);
+            if (!upperHalf) {
+                return std::nullopt;
             }
             Question upper{question.cubes, question.domain};
-            upper.domain[*widest] = upperHalf;
-            question.domain[*widest] &= ~upperHalf;
+            upper.domain[*widest] = *upperHalf;
+            question.domain[*widest] &= ~*upperHalf;
             pending.push_back(std::move(upper));
         }
     }
@@ -455,6 +455,46 @@ std::optional<std::uint32_t> CubeCovers::NarrowOrPick(Domain& domain, std::span<
         m_narrowing[line] = 0;
     }
     return isNarrowed ? std::nullopt : std::optional(widest);
+}
+
+std::optional<std::uint64_t> CubeCovers::UpperHalf(const Question& question, std::uint32_t line)
+{
+    // A half that parted stretches which no cube tells apart would ask the same question on both sides: the cubes of
+    // a line of options that each name one option or leave it out would be asked again at each option.
+    const std::uint64_t domain = question.domain[line];
+    const auto stretches = static_cast<std::size_t>(std::popcount(domain));
+    m_classes.assign(1, domain);
+    std::uint64_t last = domain;
+    for (const std::uint32_t cube : question.cubes) {
+        const std::span<const Part> parts = PartsOf(cube);
+        if (!Spend(parts.size() + m_classes.size())) {
+            return std::nullopt;
+        }
+        const auto part = std::find_if(parts.begin(), parts.end(), [line](const Part& of) { return of.line >= line; });
+        const std::uint64_t there = part == parts.end() || part->line != line ? domain : part->stretches & domain;
+        if (there == domain || there == last) {
+            continue;
+        }
+        last = there;
+        for (std::size_t of = 0, count = m_classes.size(); of < count; ++of) {
+            const std::uint64_t inside = m_classes[of] & there;
+            if (inside != 0 && inside != m_classes[of]) {
+                m_classes[of] &= ~there;
+                m_classes.push_back(inside);
+            }
+        }
+        if (m_classes.size() == stretches) {
+            break;
+        }
+    }
+    // The classes in the order of their first stretches, and the later half of them.
+    std::sort(m_classes.begin(), m_classes.end(),
+              [](std::uint64_t left, std::uint64_t right) { return std::countr_zero(left) < std::countr_zero(right); });
+    std::uint64_t upper = 0;
+    for (std::size_t of = m_classes.size() / 2; of < m_classes.size(); ++of) {
+        upper |= m_classes[of];
+    }
+    return upper;
 }
 
 } // namespace platform

@@ -20,9 +20,10 @@ namespace platform {
 /// every criterion of the line holds or does not: they are the values of the line as the circuit sees them. A cube
 /// allows some stretches of each line, and a cover holds where one of its cubes does. A disjunctive normal form is the
 /// cover of its terms; a conjunctive one is the negation of the cover of its negated clauses. Whether a cover holds
-/// everywhere is asked of each half of the stretches of the line that most of its cubes narrow, and so on, after
-/// keeping of each line only the stretches that those cubes leave out where there are any. The answers are those that
-/// the circuit would give; only the work differs.
+/// everywhere is asked of each half of the line that most of its cubes narrow, and so on, after keeping of each line
+/// only the stretches that those cubes leave out where there are any. A half holds whole classes of stretches that no
+/// cube tells apart, such as the stretches before and after an option that the cubes either name or leave out. The
+/// answers are those that the circuit would give; only the work differs.
 class CubeCovers {
 public:
     /// Nothing unless each form is a normal form of either kind, or the negation of one, whose lines have at most 64
@@ -81,6 +82,9 @@ private:
     /// Narrows the domain of each line to the stretches that the cubes which narrow the line leave out, where there are
     /// any; where there are none, gives the line that most cubes narrow.
     std::optional<std::uint32_t> NarrowOrPick(Domain& domain, std::span<const std::uint32_t> cubes);
+    /// The later half of the classes of the line's stretches in the question's domain, where a class holds the
+    /// stretches that no cube of the question tells apart.
+    std::optional<std::uint64_t> UpperHalf(const Question& question, std::uint32_t line);
     /// Counts work; false once the allowance is spent.
     bool Spend(std::size_t work);
 
@@ -95,6 +99,7 @@ private:
     std::vector<std::uint64_t> m_allowed;
     std::vector<std::uint32_t> m_narrowing;
     std::vector<std::uint32_t> m_linesMet;
+    std::vector<std::uint64_t> m_classes;
 };
 
 } // namespace platform
