@@ -1,16 +1,19 @@
 #pragma once
 
+#include "core/Formula.h"
 #include "identity/Schema.h"
 #include "identity/host/Dictionary.h"
 #include "sample/Authoring.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 /// Runs a case at both sizes: BENCHMARK(Case)->Apply(BothSizes).
 inline void BothSizes(benchmark::internal::Benchmark* benchmark)
@@ -66,4 +69,18 @@ inline ZAVPLMID NewId()
     ZAVPLMID_Simple id{.type = &platform::Dictionary::Get().At(entity_Model)};
     std::memcpy(id.physicalId.bytes.data(), &++count, sizeof count);
     return ZAVPLMID(id);
+}
+
+/// An And of clauses of two options each, the options 2i and 2i + 1 in clause i.
+inline platform::Formula AndOfPairs(const std::vector<platform::Criterion>& options)
+{
+    using platform::Formula;
+    Formula formula;
+    std::vector<Formula::Id> ands;
+    for (std::size_t clause = 0; clause < options.size() / 2; ++clause) {
+        const std::array either{formula.AddLeaf(options[2 * clause]), formula.AddLeaf(options[2 * clause + 1])};
+        ands.push_back(formula.Add(Formula::Op::Or, either));
+    }
+    formula.Add(Formula::Op::And, ands);
+    return formula;
 }
