@@ -111,8 +111,9 @@ TEST_F(Comparisons, DevelopedAndsAgreeWithTheTruthWhereverTheirTermsLie)
     // An And of two-criterion clauses, laid out three ways: each criterion an option of a single-selection feature of
     // its own, so that the negation of one is two stretches of its line; both options of a clause in one feature; and
     // one criterion of each clause a range of units on one line that all the clauses share. Every comparison of the
-    // And as written, developed, developed less a term, widened by a clause less, and negated agrees with the truth in
-    // every configuration that they can tell apart.
+    // And as written, developed, developed less a term, widened by a clause less, negated, and narrowed by a clause
+    // that cuts a line of the first clause at a place of its own, then developed, agrees with the truth in every
+    // configuration that they can tell apart.
     constexpr int kClauses = 6;
     enum class Layout { FeatureEach, FeatureForTwo, UnitsShared };
     for (const Layout layout : {Layout::FeatureEach, Layout::FeatureForTwo, Layout::UnitsShared}) {
@@ -135,6 +136,7 @@ TEST_F(Comparisons, DevelopedAndsAgreeWithTheTruthWhereverTheirTermsLie)
         };
         Expression written = True();
         Expression wider = True();
+        Expression apart = True();
         for (int clause = 0; clause < kClauses; ++clause) {
             const ZAVPLMID feature = NewId();
             const Expression first =
@@ -147,7 +149,17 @@ TEST_F(Comparisons, DevelopedAndsAgreeWithTheTruthWhereverTheirTermsLie)
                 layout == Layout::FeatureForTwo ? option(feature, options.size() - 1) : option(NewId(), options.size());
             written = clause == 0 ? first || second : std::move(written) && (first || second);
             wider = clause == 0 ? True() : clause == 1 ? first || second : std::move(wider) && (first || second);
+            if (clause == 0 && layout == Layout::UnitsShared) {
+                const Expression cut = Units(bike, 2, kClauses + 5);
+                holds.emplace(cut.formula.CriterionOf(cut.formula.Root()),
+                              [](const Configuration& in) { return in.unit >= 2 && in.unit <= kClauses + 5; });
+                apart = first || cut;
+            } else if (clause == 0) {
+                apart = first || option(feature, 0);
+            }
         }
+        PLMCfgEeEffectivityExpression narrowed((written && apart).formula);
+        ASSERT_EQ(narrowed.develop(), S_OK);
         PLMCfgEeEffectivityExpression developed(written.formula);
         ASSERT_EQ(developed.develop(), S_OK);
         const std::vector<Formula> terms = TermFormulasOf(developed.getGlobalCriteria());
@@ -158,8 +170,9 @@ TEST_F(Comparisons, DevelopedAndsAgreeWithTheTruthWhereverTheirTermsLie)
             kept.push_back(lacking.Import(terms[term]));
         }
         lacking.SetRoot(lacking.Add(Op::Or, kept));
-        const std::vector<Formula> formulas = {written.formula, developed.getGlobalCriteria(), lacking, wider.formula,
-                                               (!written).formula};
+        const std::vector<Formula> formulas = {
+            written.formula,    developed.getGlobalCriteria(), lacking, wider.formula,
+            (!written).formula, narrowed.getGlobalCriteria()};
 
         std::vector<Configuration> configurations(1, {std::vector<int>(options.size()), 0});
         for (std::size_t of = 0; of < options.size(); ++of) {
@@ -173,7 +186,7 @@ TEST_F(Comparisons, DevelopedAndsAgreeWithTheTruthWhereverTheirTermsLie)
         }
         for (std::size_t configuration = 0, before = configurations.size();
              layout == Layout::UnitsShared && configuration < before; ++configuration) {
-            for (std::int64_t unit = 1; unit <= kClauses + 4; ++unit) {
+            for (std::int64_t unit = 1; unit <= kClauses + 6; ++unit) {
                 configurations.push_back(configurations[configuration]);
                 configurations.back().unit = unit;
             }

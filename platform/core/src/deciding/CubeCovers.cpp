@@ -15,6 +15,8 @@ using Op = Formula::Op;
 
 /// A line may have this many stretches, one for each bit of a word.
 constexpr std::size_t kMostStretches = 64;
+/// Marks a leaf whose criterion is not numbered.
+constexpr std::uint32_t kNoCriterion = UINT32_MAX;
 /// The work that the questions on two forms may take, for each part of their cubes and in all.
 constexpr std::size_t kWorkPerPart = 256;
 constexpr std::size_t kLeastWork = std::size_t{1} << 16;
@@ -79,15 +81,48 @@ public:
     {
         criterionOfLeaf.assign(formula.Size(), 0);
         for (Formula::Id node = 0; node < formula.Size(); ++node) {
-            if (formula.OpOf(node) == Op::Leaf) {
-                const Criterion& criterion = formula.CriterionOf(node);
-                criterionOfLeaf[node] = m_criteria.NumberOf(criterion);
-                if (criterionOfLeaf[node] == m_lineOf.size() && !Add(criterion)) {
-                    return false;
-                }
+            if (formula.OpOf(node) == Op::Leaf && !Number(formula.CriterionOf(node), criterionOfLeaf[node])) {
+                return false;
             }
         }
         return true;
+    }
+
+    /// Numbers the criterion; false once its line has too many places.
+    bool Number(const Criterion& criterion, std::uint32_t& number)
+    {
+        number = m_criteria.NumberOf(criterion);
+        return number != m_lineOf.size() || Add(criterion);
+    }
+
+    /// Where a criterion lies, once the lines are cut: on one of them and at its places (Found gives the stretches on
+    /// which it holds), on one at a place that the line lacks, or on none.
+    enum class Met : std::uint8_t { AtItsPlaces, Between, Elsewhere };
+    Met Find(const Criterion& criterion, const Domain& whole, Stretches& found)
+    {
+        const std::uint32_t* line = m_lines.Find(Variable(criterion));
+        if (line == nullptr) {
+            return Met::Elsewhere;
+        }
+        const std::vector<std::uint32_t>& places = m_placesOn[*line];
+        const auto before = [this](std::uint32_t place, Circuit::PlaceView view) {
+            return Circuit::ByPlace()(m_borders[place], view);
+        };
+        Circuit::BordersInto(criterion, m_some);
+        std::uint64_t holds = 0;
+        for (std::size_t border = 0; border < m_some.Size(); ++border) {
+            std::size_t passed = 0;
+            if (!m_some[border].empty()) {
+                const auto at = std::lower_bound(places.begin(), places.end(), m_some[border], before);
+                if (at == places.end() || !std::ranges::equal(m_borders[*at], m_some[border])) {
+                    return Met::Between;
+                }
+                passed = static_cast<std::size_t>(at - places.begin()) + 1;
+            }
+            holds ^= ~((std::uint64_t{1} << passed) - 1);
+        }
+        found = {*line, holds & whole[*line]};
+        return Met::AtItsPlaces;
     }
 
     /// All the stretches of each line; nothing where a line has too many.
@@ -217,6 +252,84 @@ std::optional<CubeCovers> CubeCovers::Of(const Formula& first, const Formula& se
     }
     covers.m_workLeft = kLeastWork + kWorkPerPart * (covers.m_parts.size() + covers.m_cubeEnds.size());
     return covers;
+}
+
+std::optional<CubeCovers> CubeCovers::Of(const Formula& reference)
+{
+    const std::optional<Shape> shape = ShapeOf(reference);
+    if (!shape) {
+        return std::nullopt;
+    }
+    auto lines = std::make_shared<Lines>();
+    std::vector<std::uint32_t> criterionOfLeaf;
+    if (!lines->Gather(reference, criterionOfLeaf)) {
+        return std::nullopt;
+    }
+    std::optional<Domain> whole = lines->Cut();
+    if (!whole) {
+        return std::nullopt;
+    }
+    const std::vector<Stretches> holdsOn = lines->HoldsOn(*whole);
+    std::vector<Stretches> leaves(reference.Size());
+    for (Formula::Id node = 0; node < reference.Size(); ++node) {
+        if (reference.OpOf(node) == Op::Leaf) {
+            leaves[node] = holdsOn[criterionOfLeaf[node]];
+        }
+    }
+    CubeCovers covers;
+    covers.m_wholeLines = std::move(*whole);
+    covers.Read(reference, *shape, leaves, covers.m_forms[0]);
+    covers.m_referenceLines = std::move(lines);
+    covers.m_referenceEnds = {covers.m_wholeLines.size(), covers.m_parts.size(), covers.m_cubeEnds.size()};
+    return covers;
+}
+
+bool CubeCovers::Take(const Formula& other)
+{
+    const std::optional<Shape> shape = ShapeOf(other);
+    if (!m_referenceLines || !shape) {
+        return false;
+    }
+    m_wholeLines.resize(m_referenceEnds.lines);
+    m_parts.resize(m_referenceEnds.parts);
+    m_cubeEnds.resize(m_referenceEnds.cubes);
+    m_forms[1] = {};
+    // The criteria on the reference's lines take its stretches; the others, lines of their own after the reference's.
+    std::vector<Stretches> leaves(other.Size());
+    Lines own;
+    std::vector<std::uint32_t> criterionOfLeaf(other.Size(), kNoCriterion);
+    for (Formula::Id node = 0; node < other.Size(); ++node) {
+        if (other.OpOf(node) != Op::Leaf) {
+            continue;
+        }
+        const Criterion& criterion = other.CriterionOf(node);
+        switch (m_referenceLines->Find(criterion, m_wholeLines, leaves[node])) {
+        case Lines::Met::AtItsPlaces:
+            break;
+        case Lines::Met::Between:
+            return false;
+        case Lines::Met::Elsewhere:
+            if (!own.Number(criterion, criterionOfLeaf[node])) {
+                return false;
+            }
+            break;
+        }
+    }
+    const std::optional<Domain> whole = own.Cut();
+    if (!whole) {
+        return false;
+    }
+    const std::vector<Stretches> holdsOn = own.HoldsOn(*whole);
+    for (Formula::Id node = 0; node < other.Size(); ++node) {
+        if (criterionOfLeaf[node] != kNoCriterion) {
+            leaves[node] = holdsOn[criterionOfLeaf[node]];
+            leaves[node].line += static_cast<std::uint32_t>(m_referenceEnds.lines);
+        }
+    }
+    m_wholeLines.insert(m_wholeLines.end(), whole->begin(), whole->end());
+    Read(other, *shape, leaves, m_forms[1]);
+    m_workLeft = kLeastWork + kWorkPerPart * (m_parts.size() + m_cubeEnds.size());
+    return true;
 }
 
 void CubeCovers::Read(const Formula& formula, const Shape& shape, std::span<const Stretches> leaves, Form& form)

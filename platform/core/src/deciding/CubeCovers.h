@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -29,6 +30,12 @@ public:
     /// Nothing unless each form is a normal form of either kind, or the negation of one, whose lines have at most 64
     /// stretches each.
     static std::optional<CubeCovers> Of(const Formula& first, const Formula& second);
+    /// The first form alone, so that its cubes are read once for all the second forms that Take reads in turn.
+    static std::optional<CubeCovers> Of(const Formula& first);
+    /// Reads the second form, in place of the one before. False where it is no normal form of either kind, where one
+    /// of its criteria begins or ceases to hold at a place of a line of the first form that none of the first's does
+    /// (Of both forms then cuts the line at both), or where its own lines have too many stretches.
+    bool Take(const Formula& second);
 
     /// Whether the first form, or its negation, holds only where the second, or its negation, does. Nothing once the
     /// questions asked of these covers have taken more work than their size allows.
@@ -88,6 +95,14 @@ private:
     /// Counts work; false once the allowance is spent.
     bool Spend(std::size_t work);
 
+    /// Of the first form alone, its lines, and where its lines, parts and cubes end.
+    struct Ends {
+        std::size_t lines;
+        std::size_t parts;
+        std::size_t cubes;
+    };
+    std::shared_ptr<Lines> m_referenceLines;
+    Ends m_referenceEnds{};
     /// Of each line, all its stretches.
     Domain m_wholeLines;
     std::vector<Part> m_parts;
