@@ -3,6 +3,7 @@
 #include "harness/TraceCapture.h"
 #include "platform/Meaning.h"
 
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -205,6 +206,59 @@ TEST_F(Comparisons, DevelopedAndsAgreeWithTheTruthWhereverTheirTermsLie)
         SCOPED_TRACE(static_cast<int>(layout));
         ExpectComparisonsAgree(forms, tables);
     }
+}
+
+TEST_F(Comparisons, NormalFormsOfManyTermsThatShareNoConfigurationAgreeWithTheTruth)
+{
+    // The parity of ten options, each of a feature of its own: the terms of the choices of an odd number of them, the
+    // clauses that exclude each even one, the terms of the even ones, the odd terms less one, and the even terms with
+    // that one, which meet the odd terms in that choice alone. Terms of the odd and of the even choices are pairwise
+    // apart, and too many to pair one by one.
+    constexpr int kOptions = 10;
+    std::vector<Criterion> options;
+    for (int option = 0; option < kOptions; ++option) {
+        const Expression chosen = Option(NewId(), NewId());
+        options.push_back(chosen.formula.CriterionOf(chosen.formula.Root()));
+    }
+    const auto isOdd = [](std::uint32_t choice) { return std::popcount(choice) % 2 == 1; };
+    // The junctions of the choices that pass, over the options or, for clauses, over their negations.
+    const auto form = [&](const std::function<bool(std::uint32_t)>& passes, bool isConjunctive) {
+        Formula formula;
+        std::vector<Formula::Id> leaves, negations, junctions;
+        for (const Criterion& option : options) {
+            leaves.push_back(formula.AddLeaf(option));
+            negations.push_back(formula.AddNot(leaves.back()));
+        }
+        for (std::uint32_t choice = 0; choice < (1U << kOptions); ++choice) {
+            if (passes(choice)) {
+                std::vector<Formula::Id> literals;
+                for (std::size_t option = 0; option < options.size(); ++option) {
+                    const bool isChosen = ((choice >> option) & 1U) != 0;
+                    literals.push_back(isChosen != isConjunctive ? leaves[option] : negations[option]);
+                }
+                junctions.push_back(formula.Add(isConjunctive ? Op::Or : Op::And, literals));
+            }
+        }
+        formula.SetRoot(formula.Add(isConjunctive ? Op::And : Op::Or, junctions));
+        return formula;
+    };
+    const std::vector<Formula> formulas = {form(isOdd, false), form([&](std::uint32_t c) { return !isOdd(c); }, true),
+                                           form([&](std::uint32_t c) { return !isOdd(c); }, false),
+                                           form([&](std::uint32_t c) { return isOdd(c) && c != 1; }, false),
+                                           form([&](std::uint32_t c) { return !isOdd(c) || c == 1; }, false)};
+    ZAVListValZAVBinary forms;
+    std::vector<Table> tables;
+    for (const Formula& formula : formulas) {
+        forms.Append(CompileEffectivity({formula}));
+        tables.emplace_back();
+        for (std::uint32_t choice = 0; choice < (1U << kOptions); ++choice) {
+            tables.back().push_back(Evaluate(formula, formula.Root(), [&](const Criterion& criterion) {
+                const auto option = std::find(options.begin(), options.end(), criterion) - options.begin();
+                return ((choice >> option) & 1U) != 0;
+            }));
+        }
+    }
+    ExpectComparisonsAgree(forms, tables);
 }
 
 TEST_F(Comparisons, WhatTheCoversOfNormalFormsLeaveTheSolverAnswersOrRefuses)

@@ -15,6 +15,10 @@ using Op = Formula::Op;
 
 /// A line may have this many stretches, one for each bit of a word.
 constexpr std::size_t kMostStretches = 64;
+/// Cubes of two covers that are paired one by one, rather than split by halves of a line, when they make this many
+/// pairs at most: in all, next to the allowance of work, and in one half.
+constexpr std::size_t kPairsPerWork = 16;
+constexpr std::size_t kPairsAtOnce = 64;
 /// Marks a leaf whose criterion is not numbered.
 constexpr std::uint32_t kNoCriterion = UINT32_MAX;
 /// The work that the questions on two forms may take, for each part of their cubes and in all.
@@ -411,19 +415,12 @@ std::optional<bool> CubeCovers::Implies(bool negatedFirst, bool negatedSecond)
     const bool fromIsCover = from.isNegated == negatedFirst;
     const bool toIsCover = to.isNegated == negatedSecond;
     if (fromIsCover && !toIsCover) {
-        // No cube of the one meets a cube of the other. Each pair takes some work.
-        if (from.cubes.size() * to.cubes.size() > m_workLeft) {
-            return std::nullopt;
+        // No cube of the one meets a cube of the other: pair by pair where the pairs are few next to the allowance,
+        // and otherwise by halves of lines, so that cubes that lie apart on a line are not paired.
+        if (from.cubes.size() * to.cubes.size() <= m_workLeft / kPairsPerWork) {
+            return AllApart(from.cubes, to.cubes, m_wholeLines);
         }
-        for (const std::uint32_t left : from.cubes) {
-            for (const std::uint32_t right : to.cubes) {
-                const std::optional<bool> disjoint = AreDisjoint(left, right);
-                if (disjoint != true) {
-                    return disjoint;
-                }
-            }
-        }
-        return true;
+        return LieApart({from.cubes, to.cubes}, m_wholeLines);
     }
     if (!fromIsCover && toIsCover) {
         // Where the first cover does not hold, the second does.
@@ -449,7 +446,7 @@ std::optional<bool> CubeCovers::Implies(bool negatedFirst, bool negatedSecond)
     return true;
 }
 
-std::optional<bool> CubeCovers::AreDisjoint(std::uint32_t left, std::uint32_t right)
+std::optional<bool> CubeCovers::AreDisjoint(std::uint32_t left, std::uint32_t right, const Domain& domain)
 {
     const std::span<const Part> lefts = PartsOf(left);
     const std::span<const Part> rights = PartsOf(right);
@@ -461,13 +458,83 @@ std::optional<bool> CubeCovers::AreDisjoint(std::uint32_t left, std::uint32_t ri
             ++(l->line < r->line ? l : r);
             continue;
         }
-        if ((l->stretches & r->stretches) == 0) {
+        if ((l->stretches & r->stretches & domain[l->line]) == 0) {
             return true;
         }
         ++l;
         ++r;
     }
     return false;
+}
+
+std::optional<bool> CubeCovers::AllApart(std::span<const std::uint32_t> lefts, std::span<const std::uint32_t> rights,
+                                         const Domain& domain)
+{
+    for (const std::uint32_t left : lefts) {
+        for (const std::uint32_t right : rights) {
+            const std::optional<bool> disjoint = AreDisjoint(left, right, domain);
+            if (disjoint != true) {
+                return disjoint;
+            }
+        }
+    }
+    return true;
+}
+
+std::optional<bool> CubeCovers::LieApart(std::array<std::vector<std::uint32_t>, 2> sides, Domain domain)
+{
+    struct Apart {
+        std::array<std::vector<std::uint32_t>, 2> sides;
+        Domain domain;
+    };
+    std::vector<Apart> pending;
+    pending.push_back({std::move(sides), std::move(domain)});
+    while (!pending.empty()) {
+        Apart apart = std::move(pending.back());
+        pending.pop_back();
+        // Of each side, the cubes that meet the domain; a cube that holds on all of it meets every cube of the other.
+        bool isWhole = false;
+        for (std::vector<std::uint32_t>& cubes : apart.sides) {
+            Question question{std::move(cubes), std::move(apart.domain)};
+            const std::optional<Kept> kept = Keep(question);
+            if (!kept) {
+                return std::nullopt;
+            }
+            isWhole = isWhole || *kept == Kept::OneWhole;
+            cubes = *kept == Kept::None ? std::vector<std::uint32_t>() : std::move(question.cubes);
+            apart.domain = std::move(question.domain);
+        }
+        if (apart.sides[0].empty() || apart.sides[1].empty()) {
+            continue;
+        }
+        if (isWhole) {
+            return false;
+        }
+        if (apart.sides[0].size() * apart.sides[1].size() <= kPairsAtOnce) {
+            const std::optional<bool> each = AllApart(apart.sides[0], apart.sides[1], apart.domain);
+            if (each != true) {
+                return each;
+            }
+            continue;
+        }
+        // Each half of the line that most cubes of either side narrow, by itself.
+        m_both = apart.sides[0];
+        m_both.insert(m_both.end(), apart.sides[1].begin(), apart.sides[1].end());
+        const std::uint32_t widest = WidestLine(apart.domain, m_both);
+        if (!Spend(apart.domain.size() + m_both.size())) {
+            return std::nullopt;
+        }
+        const std::optional<std::uint64_t> upperHalf = UpperHalf(m_both, apart.domain[widest], widest);
+        if (!upperHalf) {
+            return std::nullopt;
+        }
+        Apart upper{apart.sides, apart.domain};
+        upper.domain[widest] = *upperHalf;
+        apart.domain[widest] &= ~*upperHalf;
+        pending.push_back(std::move(upper));
+        pending.push_back(std::move(apart));
+    }
+    return true;
 }
 
 std::optional<bool> CubeCovers::HoldEverywhere(std::vector<std::uint32_t> cubes, Domain domain)
@@ -496,7 +563,7 @@ std::optional<bool> CubeCovers::HoldEverywhere(std::vector<std::uint32_t> cubes,
             if (!Spend(question.domain.size() + question.cubes.size())) {
                 return std::nullopt;
             }
-            const std::optional<std::uint64_t> upperHalf = UpperHalf(question, *widest);
+            const std::optional<std::uint64_t> upperHalf = UpperHalf(question.cubes, question.domain[*widest], *widest);
             if (!upperHalf) {
                 return std::nullopt;
             }
@@ -570,15 +637,36 @@ std::optional<std::uint32_t> CubeCovers::NarrowOrPick(Domain& domain, std::span<
     return isNarrowed ? std::nullopt : std::optional(widest);
 }
 
-std::optional<std::uint64_t> CubeCovers::UpperHalf(const Question& question, std::uint32_t line)
+std::uint32_t CubeCovers::WidestLine(const Domain& domain, std::span<const std::uint32_t> cubes)
+{
+    m_narrowing.resize(domain.size());
+    m_linesMet.clear();
+    for (const std::uint32_t cube : cubes) {
+        for (const Part& part : PartsOf(cube)) {
+            if ((part.stretches & domain[part.line]) != domain[part.line] && m_narrowing[part.line]++ == 0) {
+                m_linesMet.push_back(part.line);
+            }
+        }
+    }
+    std::uint32_t widest = m_linesMet.front();
+    for (const std::uint32_t line : m_linesMet) {
+        widest = m_narrowing[line] > m_narrowing[widest] ? line : widest;
+    }
+    for (const std::uint32_t line : m_linesMet) {
+        m_narrowing[line] = 0;
+    }
+    return widest;
+}
+
+std::optional<std::uint64_t> CubeCovers::UpperHalf(std::span<const std::uint32_t> cubes, std::uint64_t domain,
+                                                   std::uint32_t line)
 {
     // A half that parted stretches which no cube tells apart would ask the same question on both sides: the cubes of
     // a line of options that each name one option or leave it out would be asked again at each option.
-    const std::uint64_t domain = question.domain[line];
     const auto stretches = static_cast<std::size_t>(std::popcount(domain));
     m_classes.assign(1, domain);
     std::uint64_t last = domain;
-    for (const std::uint32_t cube : question.cubes) {
+    for (const std::uint32_t cube : cubes) {
         const std::span<const Part> parts = PartsOf(cube);
         if (!Spend(parts.size() + m_classes.size())) {
             return std::nullopt;

@@ -23,8 +23,9 @@ namespace platform {
 /// cover of its terms; a conjunctive one is the negation of the cover of its negated clauses. Whether a cover holds
 /// everywhere is asked of each half of the line that most of its cubes narrow, and so on, after keeping of each line
 /// only the stretches that those cubes leave out where there are any. A half holds whole classes of stretches that no
-/// cube tells apart, such as the stretches before and after an option that the cubes either name or leave out. The
-/// answers are those that the circuit would give; only the work differs.
+/// cube tells apart, such as the stretches before and after an option that the cubes either name or leave out.
+/// Whether two covers share no configuration is asked of their cubes pair by pair, or, where the pairs are many, of
+/// each half of a line in the same way. The answers are those that the circuit would give; only the work differs.
 class CubeCovers {
 public:
     /// Nothing unless each form is a normal form of either kind, or the negation of one, whose lines have at most 64
@@ -81,7 +82,13 @@ private:
     std::span<const Part> PartsOf(std::uint32_t cube) const;
     /// The whole lines, less what the cube does not allow.
     Domain DomainOf(std::uint32_t cube) const;
-    std::optional<bool> AreDisjoint(std::uint32_t left, std::uint32_t right);
+    /// Whether the cubes share no configuration that the domain allows.
+    std::optional<bool> AreDisjoint(std::uint32_t left, std::uint32_t right, const Domain& domain);
+    /// Whether no cube of the one side meets one of the other in the domain, pair by pair.
+    std::optional<bool> AllApart(std::span<const std::uint32_t> lefts, std::span<const std::uint32_t> rights,
+                                 const Domain& domain);
+    /// The same, asked of each half of the line that most cubes of either side narrow, and so on.
+    std::optional<bool> LieApart(std::array<std::vector<std::uint32_t>, 2> sides, Domain domain);
     /// Whether one of the cubes holds in each configuration that the domain allows.
     std::optional<bool> HoldEverywhere(std::vector<std::uint32_t> cubes, Domain domain);
     /// Keeps the cubes that meet the domain, unless one allows it whole.
@@ -89,9 +96,12 @@ private:
     /// Narrows the domain of each line to the stretches that the cubes which narrow the line leave out, where there are
     /// any; where there are none, gives the line that most cubes narrow.
     std::optional<std::uint32_t> NarrowOrPick(Domain& domain, std::span<const std::uint32_t> cubes);
-    /// The later half of the classes of the line's stretches in the question's domain, where a class holds the
-    /// stretches that no cube of the question tells apart.
-    std::optional<std::uint64_t> UpperHalf(const Question& question, std::uint32_t line);
+    /// The line that most of the cubes narrow, of which one cube narrows some line.
+    std::uint32_t WidestLine(const Domain& domain, std::span<const std::uint32_t> cubes);
+    /// The later half of the classes of the line's stretches in its domain, where a class holds the stretches that no
+    /// cube tells apart.
+    std::optional<std::uint64_t> UpperHalf(std::span<const std::uint32_t> cubes, std::uint64_t domain,
+                                           std::uint32_t line);
     /// Counts work; false once the allowance is spent.
     bool Spend(std::size_t work);
 
@@ -115,6 +125,7 @@ private:
     std::vector<std::uint32_t> m_narrowing;
     std::vector<std::uint32_t> m_linesMet;
     std::vector<std::uint64_t> m_classes;
+    std::vector<std::uint32_t> m_both;
 };
 
 } // namespace platform
