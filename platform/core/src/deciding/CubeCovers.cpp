@@ -258,15 +258,15 @@ std::optional<CubeCovers> CubeCovers::Of(const Formula& first, const Formula& se
     return covers;
 }
 
-std::optional<CubeCovers> CubeCovers::Of(const Formula& reference)
+std::optional<CubeCovers> CubeCovers::Of(const Formula& first)
 {
-    const std::optional<Shape> shape = ShapeOf(reference);
+    const std::optional<Shape> shape = ShapeOf(first);
     if (!shape) {
         return std::nullopt;
     }
     auto lines = std::make_shared<Lines>();
     std::vector<std::uint32_t> criterionOfLeaf;
-    if (!lines->Gather(reference, criterionOfLeaf)) {
+    if (!lines->Gather(first, criterionOfLeaf)) {
         return std::nullopt;
     }
     std::optional<Domain> whole = lines->Cut();
@@ -274,40 +274,40 @@ std::optional<CubeCovers> CubeCovers::Of(const Formula& reference)
         return std::nullopt;
     }
     const std::vector<Stretches> holdsOn = lines->HoldsOn(*whole);
-    std::vector<Stretches> leaves(reference.Size());
-    for (Formula::Id node = 0; node < reference.Size(); ++node) {
-        if (reference.OpOf(node) == Op::Leaf) {
+    std::vector<Stretches> leaves(first.Size());
+    for (Formula::Id node = 0; node < first.Size(); ++node) {
+        if (first.OpOf(node) == Op::Leaf) {
             leaves[node] = holdsOn[criterionOfLeaf[node]];
         }
     }
     CubeCovers covers;
     covers.m_wholeLines = std::move(*whole);
-    covers.Read(reference, *shape, leaves, covers.m_forms[0]);
-    covers.m_referenceLines = std::move(lines);
-    covers.m_referenceEnds = {covers.m_wholeLines.size(), covers.m_parts.size(), covers.m_cubeEnds.size()};
+    covers.Read(first, *shape, leaves, covers.m_forms[0]);
+    covers.m_firstLines = std::move(lines);
+    covers.m_firstEnds = {covers.m_wholeLines.size(), covers.m_parts.size(), covers.m_cubeEnds.size()};
     return covers;
 }
 
-bool CubeCovers::Take(const Formula& other)
+bool CubeCovers::Take(const Formula& second)
 {
-    const std::optional<Shape> shape = ShapeOf(other);
-    if (!m_referenceLines || !shape) {
+    const std::optional<Shape> shape = ShapeOf(second);
+    if (!m_firstLines || !shape) {
         return false;
     }
-    m_wholeLines.resize(m_referenceEnds.lines);
-    m_parts.resize(m_referenceEnds.parts);
-    m_cubeEnds.resize(m_referenceEnds.cubes);
+    m_wholeLines.resize(m_firstEnds.lines);
+    m_parts.resize(m_firstEnds.parts);
+    m_cubeEnds.resize(m_firstEnds.cubes);
     m_forms[1] = {};
-    // The criteria on the reference's lines take its stretches; the others, lines of their own after the reference's.
-    std::vector<Stretches> leaves(other.Size());
+    // The criteria on the first form's lines take its stretches; the others, lines of their own after the first's.
+    std::vector<Stretches> leaves(second.Size());
     Lines own;
-    std::vector<std::uint32_t> criterionOfLeaf(other.Size(), kNoCriterion);
-    for (Formula::Id node = 0; node < other.Size(); ++node) {
-        if (other.OpOf(node) != Op::Leaf) {
+    std::vector<std::uint32_t> criterionOfLeaf(second.Size(), kNoCriterion);
+    for (Formula::Id node = 0; node < second.Size(); ++node) {
+        if (second.OpOf(node) != Op::Leaf) {
             continue;
         }
-        const Criterion& criterion = other.CriterionOf(node);
-        switch (m_referenceLines->Find(criterion, m_wholeLines, leaves[node])) {
+        const Criterion& criterion = second.CriterionOf(node);
+        switch (m_firstLines->Find(criterion, m_wholeLines, leaves[node])) {
         case Lines::Met::AtItsPlaces:
             break;
         case Lines::Met::Between:
@@ -324,14 +324,14 @@ bool CubeCovers::Take(const Formula& other)
         return false;
     }
     const std::vector<Stretches> holdsOn = own.HoldsOn(*whole);
-    for (Formula::Id node = 0; node < other.Size(); ++node) {
+    for (Formula::Id node = 0; node < second.Size(); ++node) {
         if (criterionOfLeaf[node] != kNoCriterion) {
             leaves[node] = holdsOn[criterionOfLeaf[node]];
-            leaves[node].line += static_cast<std::uint32_t>(m_referenceEnds.lines);
+            leaves[node].line += static_cast<std::uint32_t>(m_firstEnds.lines);
         }
     }
     m_wholeLines.insert(m_wholeLines.end(), whole->begin(), whole->end());
-    Read(other, *shape, leaves, m_forms[1]);
+    Read(second, *shape, leaves, m_forms[1]);
     m_workLeft = kLeastWork + kWorkPerPart * (m_parts.size() + m_cubeEnds.size());
     return true;
 }

@@ -111,8 +111,8 @@ private:
         std::size_t parts;
         std::size_t cubes;
     };
-    std::shared_ptr<Lines> m_referenceLines;
-    Ends m_referenceEnds{};
+    std::shared_ptr<Lines> m_firstLines;
+    Ends m_firstEnds{};
     /// Of each line, all its stretches.
     Domain m_wholeLines;
     std::vector<Part> m_parts;
