@@ -21,9 +21,10 @@ constexpr std::size_t kPairsPerWork = 16;
 constexpr std::size_t kPairsAtOnce = 64;
 /// Marks a leaf whose criterion is not numbered.
 constexpr std::uint32_t kNoCriterion = UINT32_MAX;
-/// The work that the questions on two forms may take, for each part of their cubes and in all.
-constexpr std::size_t kWorkPerPart = 256;
+/// The work that a question on two forms may take, for each part of their cubes, at least and at most.
+constexpr std::size_t kWorkPerPart = 1024;
 constexpr std::size_t kLeastWork = std::size_t{1} << 16;
+constexpr std::size_t kMostWork = std::size_t{1} << 27;
 
 bool IsLiteral(const Formula& formula, Formula::Id node)
 {
@@ -254,7 +255,8 @@ std::optional<CubeCovers> CubeCovers::Of(const Formula& first, const Formula& se
         }
         covers.Read(formula, *shapes[side], leaves, covers.m_forms[side]);
     }
-    covers.m_workLeft = kLeastWork + kWorkPerPart * (covers.m_parts.size() + covers.m_cubeEnds.size());
+    covers.m_allowance =
+        std::min(kMostWork, kLeastWork + kWorkPerPart * (covers.m_parts.size() + covers.m_cubeEnds.size()));
     return covers;
 }
 
@@ -332,7 +334,7 @@ bool CubeCovers::Take(const Formula& second)
     }
     m_wholeLines.insert(m_wholeLines.end(), whole->begin(), whole->end());
     Read(second, *shape, leaves, m_forms[1]);
-    m_workLeft = kLeastWork + kWorkPerPart * (m_parts.size() + m_cubeEnds.size());
+    m_allowance = std::min(kMostWork, kLeastWork + kWorkPerPart * (m_parts.size() + m_cubeEnds.size()));
     return true;
 }
 
@@ -410,6 +412,7 @@ bool CubeCovers::Spend(std::size_t work)
 
 std::optional<bool> CubeCovers::Implies(bool negatedFirst, bool negatedSecond)
 {
+    m_workLeft = m_allowance;
     const Form& from = m_forms[0];
     const Form& to = m_forms[1];
     const bool fromIsCover = from.isNegated == negatedFirst;

@@ -39,7 +39,7 @@ public:
     bool Take(const Formula& second);
 
     /// Whether the first form, or its negation, holds only where the second, or its negation, does. Nothing once the
-    /// questions asked of these covers have taken more work than their size allows.
+    /// question has taken more work than the size of the covers allows.
     std::optional<bool> Implies(bool negatedFirst, bool negatedSecond);
 
 private:
@@ -118,6 +118,8 @@ private:
     std::vector<Part> m_parts;
     std::vector<std::uint32_t> m_cubeEnds;
     std::array<Form, 2> m_forms;
+    /// The work that a question may take, and what it has left.
+    std::size_t m_allowance = 0;
     std::size_t m_workLeft = 0;
     // Storage that the questions reuse.
     std::vector<std::uint32_t> m_kept;
