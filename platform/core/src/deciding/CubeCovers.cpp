@@ -431,13 +431,27 @@ std::optional<bool> CubeCovers::Implies(bool negatedFirst, bool negatedSecond)
         both.insert(both.end(), to.cubes.begin(), to.cubes.end());
         return HoldEverywhere(std::move(both), m_wholeLines);
     }
-    // Each cube of the one lies within the other cover.
+    // Each cube of the one lies within the other cover: at once where the cover has the same cube, as two developed
+    // forms of one meaning mostly do, and otherwise as a question of its own.
     const Form& within = fromIsCover ? from : to;
     const Form& cover = fromIsCover ? to : from;
-    if (within.cubes.size() * cover.cubes.size() > m_workLeft) {
+    std::vector<std::uint32_t> unmatched;
+    if (!IndexCubes(cover.cubes)) {
         return std::nullopt;
     }
     for (const std::uint32_t cube : within.cubes) {
+        const std::optional<bool> isIndexed = IsIndexed(cube);
+        if (!isIndexed) {
+            return std::nullopt;
+        }
+        if (!*isIndexed) {
+            unmatched.push_back(cube);
+        }
+    }
+    if (unmatched.size() * cover.cubes.size() > m_workLeft) {
+        return std::nullopt;
+    }
+    for (const std::uint32_t cube : unmatched) {
         if (!Spend(m_wholeLines.size() + cover.cubes.size())) {
             return std::nullopt;
         }
@@ -447,6 +461,50 @@ std::optional<bool> CubeCovers::Implies(bool negatedFirst, bool negatedSecond)
         }
     }
     return true;
+}
+
+std::size_t CubeCovers::HashOf(std::uint32_t cube) const
+{
+    std::size_t hash = 0;
+    for (const Part& part : PartsOf(cube)) {
+        hash = MixHash(MixHash(hash, part.line), part.stretches);
+    }
+    return hash;
+}
+
+bool CubeCovers::IndexCubes(std::span<const std::uint32_t> cubes)
+{
+    m_index.clear();
+    for (const std::uint32_t cube : cubes) {
+        if (!Spend(PartsOf(cube).size() + 1)) {
+            return false;
+        }
+        m_index.emplace_back(HashOf(cube), cube);
+    }
+    std::sort(m_index.begin(), m_index.end());
+    return true;
+}
+
+std::optional<bool> CubeCovers::IsIndexed(std::uint32_t cube)
+{
+    const std::span<const Part> parts = PartsOf(cube);
+    if (!Spend(parts.size() + 1)) {
+        return std::nullopt;
+    }
+    const std::size_t hash = HashOf(cube);
+    for (auto same = std::lower_bound(m_index.begin(), m_index.end(), std::pair(hash, std::uint32_t{0}));
+         same != m_index.end() && same->first == hash; ++same) {
+        const std::span<const Part> others = PartsOf(same->second);
+        if (!Spend(others.size() + 1)) {
+            return std::nullopt;
+        }
+        if (std::ranges::equal(parts, others, [](const Part& left, const Part& right) {
+                return left.line == right.line && left.stretches == right.stretches;
+            })) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<bool> CubeCovers::AreDisjoint(std::uint32_t left, std::uint32_t right, const Domain& domain)

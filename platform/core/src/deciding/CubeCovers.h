@@ -82,6 +82,11 @@ private:
     std::span<const Part> PartsOf(std::uint32_t cube) const;
     /// The whole lines, less what the cube does not allow.
     Domain DomainOf(std::uint32_t cube) const;
+    /// Puts the cubes in the index, which they replace; false once the allowance is spent.
+    bool IndexCubes(std::span<const std::uint32_t> cubes);
+    /// Whether the index holds the same cube, the same parts.
+    std::optional<bool> IsIndexed(std::uint32_t cube);
+    std::size_t HashOf(std::uint32_t cube) const;
     /// Whether the cubes share no configuration that the domain allows.
     std::optional<bool> AreDisjoint(std::uint32_t left, std::uint32_t right, const Domain& domain);
     /// Whether no cube of the one side meets one of the other in the domain, pair by pair.
@@ -128,6 +133,8 @@ private:
     std::vector<std::uint32_t> m_linesMet;
     std::vector<std::uint64_t> m_classes;
     std::vector<std::uint32_t> m_both;
+    /// Cubes by their hashes.
+    std::vector<std::pair<std::size_t, std::uint32_t>> m_index;
 };
 
 } // namespace platform
