@@ -649,7 +649,10 @@ std::optional<CubeCovers::Kept> CubeCovers::Keep(Question& question)
         bool isWhole = true;
         for (const Part& part : parts) {
             const std::uint64_t there = part.stretches & question.domain[part.line];
-            meets = meets && there != 0;
+            if (there == 0) {
+                meets = false;
+                break;
+            }
             isWhole = isWhole && there == question.domain[part.line];
         }
         if (meets && isWhole) {
