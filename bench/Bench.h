@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Formula.h"
 #include "identity/Schema.h"
 #include "identity/host/Dictionary.h"
 #include "sample/Authoring.h"
@@ -30,6 +31,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 /// Runs a case at both sizes: BENCHMARK(Case)->Apply(BothSizes).
 inline void BothSizes(benchmark::internal::Benchmark* benchmark)
@@ -356,4 +358,18 @@ inline void OnRandomCnf(benchmark::State& state, Call call, std::size_t width, i
         ReportCall(state, outcome ? outcome->microseconds : kTimeOutSeconds * 1e6, outcome && outcome->isRefused);
         state.counters["cut_off"] = outcome ? 0 : 1;
     }
+}
+
+/// An And of clauses of two options each, the options 2i and 2i + 1 in clause i.
+inline platform::Formula AndOfPairs(const std::vector<platform::Criterion>& options)
+{
+    using platform::Formula;
+    Formula formula;
+    std::vector<Formula::Id> ands;
+    for (std::size_t clause = 0; clause < options.size() / 2; ++clause) {
+        const std::array either{formula.AddLeaf(options[2 * clause]), formula.AddLeaf(options[2 * clause + 1])};
+        ands.push_back(formula.Add(Formula::Op::Or, either));
+    }
+    formula.Add(Formula::Op::And, ands);
+    return formula;
 }

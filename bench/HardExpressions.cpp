@@ -24,16 +24,7 @@ namespace {
 void SimplifyDevelopedClauses(benchmark::State& state)
 {
     const int clauses = SizeOf(state);
-    const std::vector<platform::Criterion> options = Options(2 * clauses);
-    Formula formula;
-    std::vector<Formula::Id> ands;
-    for (int clause = 0; clause < clauses; ++clause) {
-        const std::array either{formula.AddLeaf(options[2 * static_cast<std::size_t>(clause)]),
-                                formula.AddLeaf(options[2 * static_cast<std::size_t>(clause) + 1])};
-        ands.push_back(formula.Add(Op::Or, either));
-    }
-    formula.Add(Op::And, ands);
-    PLMCfgEeEffectivityExpression developed(formula);
+    PLMCfgEeEffectivityExpression developed(AndOfPairs(Options(2 * clauses)));
     Expect(developed.develop() == S_OK, "develop succeeds");
     const auto isAllTerms = [terms = std::size_t{1} << clauses](const Formula& form) {
         return form.OpOf(form.Root()) == Op::Or && form.OperandsOf(form.Root()).size() == terms;
@@ -242,15 +233,7 @@ BENCHMARK(DevelopPigeons)->Arg(9)->Iterations(1)->Unit(benchmark::kMillisecond);
 void DevelopClauses(benchmark::State& state)
 {
     const int clauses = SizeOf(state);
-    const std::vector<platform::Criterion> options = Options(2 * clauses);
-    Formula formula;
-    std::vector<Formula::Id> ands;
-    for (std::size_t clause = 0; clause < static_cast<std::size_t>(clauses); ++clause) {
-        const std::array either{formula.AddLeaf(options[2 * clause]), formula.AddLeaf(options[2 * clause + 1])};
-        ands.push_back(formula.Add(Op::Or, either));
-    }
-    formula.Add(Op::And, ands);
-    DevelopInChild(state, formula, std::size_t{1} << clauses);
+    DevelopInChild(state, AndOfPairs(Options(2 * clauses)), std::size_t{1} << clauses);
 }
 BENCHMARK(DevelopClauses)->Arg(13)->Iterations(1)->Unit(benchmark::kMillisecond);
 

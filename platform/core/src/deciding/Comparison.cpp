@@ -1,7 +1,7 @@
 #include "core/Comparison.h"
 
 #include "core/src/deciding/Circuit.h"
-#include "core/src/deciding/Covers.h"
+#include "core/src/deciding/CubeCovers.h"
 #include "core/src/expressions/Transformations.h"
 #include "core/src/forms/Codec.h"
 #include "system/src/Checkpoint.h"
@@ -10,7 +10,7 @@
 #include <memory>
 
 using platform::Circuit;
-using platform::Covers;
+using platform::CubeCovers;
 using platform::Formula;
 
 namespace {
@@ -21,14 +21,14 @@ struct Test {
     const char* name;
     bool (*holds)(Circuit& circuit, Literal reference, Literal other);
     /// The same question, of the covers of the reference and of the other.
-    std::optional<bool> (*coversHold)(Covers& covers);
+    std::optional<bool> (*coversHold)(CubeCovers& covers);
     const char* undecided;
 };
 
 constexpr Test kEqual = {
     "ZAVCfgExpressionComparisonServices::IsEqual",
     [](Circuit& circuit, Literal reference, Literal other) { return circuit.AreEqual(reference, other); },
-    [](Covers& covers) {
+    [](CubeCovers& covers) {
         const std::optional<bool> within = covers.Implies(false, false);
         return within == true ? covers.Implies(true, true) : within;
     },
@@ -37,7 +37,7 @@ constexpr Test kIntersect = {"ZAVCfgExpressionComparisonServices::IsIntersect",
                              [](Circuit& circuit, Literal reference, Literal other) {
                                  return circuit.CanHold(std::array{reference, other});
                              },
-                             [](Covers& covers) {
+                             [](CubeCovers& covers) {
                                  const std::optional<bool> apart = covers.Implies(false, true);
                                  return apart ? std::optional(!*apart) : std::nullopt;
                              },
@@ -45,7 +45,7 @@ constexpr Test kIntersect = {"ZAVCfgExpressionComparisonServices::IsIntersect",
 constexpr Test kIncluding = {
     "ZAVCfgExpressionComparisonServices::IsIncluding",
     [](Circuit& circuit, Literal reference, Literal other) { return circuit.Implies(other, reference); },
-    [](Covers& covers) { return covers.Implies(true, true); },
+    [](CubeCovers& covers) { return covers.Implies(true, true); },
     "ERROR: IsIncluding is left undecided: the solver met its limit."};
 
 /// Forms that weigh less than this together the circuit compares sooner than their covers, mostly by its samples.
@@ -76,8 +76,9 @@ bool AreSame(const Formula& left, const Formula& right)
 }
 
 /// Compares the reference with one other form after another: by their covers where both are large normal forms,
-/// and otherwise, or where the covers would take too long, in a circuit. The circuit is made anew once the others
-/// have grown it well past the reference, so that each of a long list of others costs the same.
+/// and otherwise, or where the covers would take too long, in a circuit. The reference's cover is read once for the
+/// others that its lines can take. The circuit is made anew once the others have grown it well past the reference, so
+/// that each of a long list of others costs the same.
 class Comparer {
 public:
     explicit Comparer(const Formula& reference) : m_reference(reference) {}
@@ -86,7 +87,7 @@ public:
     bool Holds(const Test& test, const Formula& other)
     {
         if (m_reference.Weight() + other.Weight() >= kLeastWeightForCovers && !AreSame(m_reference, other)) {
-            if (std::optional<Covers> covers = Covers::Of(m_reference, other)) {
+            if (CubeCovers* covers = CoversWith(other)) {
                 if (const std::optional<bool> holds = test.coversHold(*covers)) {
                     return *holds;
                 }
@@ -103,7 +104,27 @@ public:
     }
 
 private:
+    /// The covers of the reference and the other, or nothing where either is no normal form that they take.
+    CubeCovers* CoversWith(const Formula& other)
+    {
+        if (!m_isReferenceRead) {
+            m_isReferenceRead = true;
+            m_covers = CubeCovers::Of(m_reference);
+        }
+        if (!m_covers) {
+            return nullptr;
+        }
+        if (m_covers->Take(other)) {
+            return &*m_covers;
+        }
+        m_bothCovers = CubeCovers::Of(m_reference, other);
+        return m_bothCovers ? &*m_bothCovers : nullptr;
+    }
+
     const Formula& m_reference;
+    bool m_isReferenceRead = false;
+    std::optional<CubeCovers> m_covers;
+    std::optional<CubeCovers> m_bothCovers;
     std::unique_ptr<Circuit> m_circuit;
     Literal m_literal = Circuit::kTrue;
     std::size_t m_referenceSize = 0;

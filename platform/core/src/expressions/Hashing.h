@@ -43,6 +43,9 @@ public:
         return number;
     }
 
+    /// The number of the value, if it has one.
+    const std::uint32_t* Find(const T& value) const { return m_numbers.Find(value); }
+
     const T& operator[](std::uint32_t number) const { return m_numbers.begin()[number].key; }
 
 private:
