@@ -119,16 +119,20 @@ protected:
 
 TEST_F(HardForms, DevelopAnswersOrRefusesEachWithTheLineOfItsLimit)
 {
-    constexpr const char* kTerms = "ERROR: develop is refused: its normal form would have more than 10,000 terms.";
-    constexpr const char* kWork = "ERROR: develop is left undecided: the solver met its limit.";
+    constexpr const char* kFound =
+        "ERROR: develop is refused: it found more than 10,000 terms before they could be reduced to a normal form.";
+    constexpr const char* kWork = "ERROR: develop is refused: the solver's work in finding the terms one by one passed "
+                                  "its bound for one call.";
+    constexpr const char* kQuestion = "ERROR: develop is left undecided: the solver met its limit.";
     const std::vector<std::tuple<const char*, Formula, const char*>> cases = {
         {"13 clauses of two options, 8,192 terms", PairedClauses(13), nullptr},
         {"12 clauses of two options and a ladder, 8,192 terms", LadderedClauses(12, 100), nullptr},
         {"the same beside 4,000 options", LadderedClauses(12, 4000), kWork},
+        {"13 clauses of two options and a ladder, 16,384 terms", LadderedClauses(13, 100), kFound},
         {"random clauses of 60 options", RandomClauses(60), nullptr},
-        {"random clauses of 300 options", RandomClauses(300), kWork},
-        {"the parity of 40 options", Parity(40), kTerms},
-        {"10 pigeons in 9 holes", Pigeons(9), kWork},
+        {"random clauses of 300 options", RandomClauses(300), kQuestion},
+        {"the parity of 40 options", Parity(40), kFound},
+        {"10 pigeons in 9 holes", Pigeons(9), kQuestion},
     };
     for (const auto& [name, formula, error] : cases) {
         PLMCfgEeEffectivityExpression expression(formula);

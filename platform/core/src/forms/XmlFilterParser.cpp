@@ -1,9 +1,9 @@
 #include "core/FilterConfig.h"
 
 #include "core/src/deciding/Circuit.h"
-#include "core/src/forms/FilterForms.h"
 #include "core/src/expressions/Series.h"
 #include "core/src/expressions/Transformations.h"
+#include "core/src/forms/FilterForms.h"
 #include "core/src/forms/Xml.h"
 #include "system/Time.h"
 #include "system/src/Checkpoint.h"
@@ -252,7 +252,15 @@ HRESULT ZAVCfgXMLFilterParser::Read(const ZAVUnicodeString& xml, ZAVIPLMFilterCo
         .terms = "ERROR: ZAVCfgXMLFilterParser::Read is refused: a selection would have more than 10,000 terms.",
         .criteria =
             "ERROR: ZAVCfgXMLFilterParser::Read is refused: a selection would have more than a million criteria all told.",
-        .work = "ERROR: ZAVCfgXMLFilterParser::Read is left undecided: the solver met its limit.",
+        .termsFound =
+            "ERROR: ZAVCfgXMLFilterParser::Read is refused: it found more than 10,000 terms before they could be reduced to a normal form.",
+        .criteriaFound =
+            "ERROR: ZAVCfgXMLFilterParser::Read is refused: it found terms of more than a million criteria all told before they could be reduced to a normal form.",
+        .conflicts =
+            "ERROR: ZAVCfgXMLFilterParser::Read is left undecided: its questions together met the solver's limit of conflicts for one call.",
+        .work =
+            "ERROR: ZAVCfgXMLFilterParser::Read is refused: the solver's work in finding the terms one by one passed its bound for one call.",
+        .question = "ERROR: ZAVCfgXMLFilterParser::Read is left undecided: the solver met its limit.",
     };
     return platform::Decided(kRefusals, [&] {
         try {

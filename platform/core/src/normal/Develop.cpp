@@ -7,9 +7,9 @@
 // instead. Develop refuses only where the terms that the solver finds pass the size, where a bound shows that every
 // normal form would, or where the solver's work passes the bound of the call; each refusal names its limit.
 #include "core/src/normal/Develop.h"
+#include "core/src/expressions/Transformations.h"
 #include "core/src/normal/LeastTerms.h"
 #include "core/src/normal/PartsBound.h"
-#include "core/src/expressions/Transformations.h"
 
 #include <algorithm>
 
@@ -120,19 +120,18 @@ bool Developer::CanAllHoldOnLine(std::span<const Literal> line)
     return canHold;
 }
 
-std::optional<Terms> Developer::Run()
+Terms Developer::Run()
 {
     if (std::optional<Terms> written = AsWritten()) {
-        return written;
+        return std::move(*written);
     }
     const Merged merged(m_formula, m_circuit);
     LeastTerms least(merged.formula, merged.lineOf, merged.constantOf);
     if (least.Of() > static_cast<double>(kMaxTerms)) {
-        return std::nullopt;
+        throw Refused{Refused::Bound::Terms};
     }
     if (least.LeastCriteria() > static_cast<double>(kMaxLiterals)) {
-        m_passed = TooLarge::Limit::Criteria;
-        return std::nullopt;
+        throw Refused{Refused::Bound::Criteria};
     }
     const Literal root = Effective(Signed(m_formula.Root(), false));
     std::vector<std::uint32_t> uses(m_effective.size());
@@ -157,18 +156,18 @@ std::optional<Terms> Developer::Run()
         }
     }
     if (std::optional<Terms> terms = m_steps >= 0 ? Search(*this, root, kMaxTerms) : std::nullopt) {
-        return terms;
+        return std::move(*terms);
     }
     // What the search found when it stopped is no bound on the size of the normal form: its terms need not be the
     // fewest, and those that it would find next may hold fewer criteria than those it keeps.
     if (IsTooLargeByParts(merged, least)) {
-        return std::nullopt;
+        throw Refused{Refused::Bound::Terms};
     }
     return Enumerate();
 }
 
 /// The terms of a formula that is written as a normal form, without those that mean false or contain another; nothing
-/// for any other formula.
+/// for any other formula. Where those terms pass the size of a normal form, it refuses.
 std::optional<Terms> Developer::AsWritten()
 {
     const Id root = m_formula.Root();
@@ -201,22 +200,94 @@ std::optional<Terms> Developer::AsWritten()
         }
         std::sort(term.begin(), term.end());
         found.Add(term);
-        if (found.Size() > kMaxTerms || found.LiteralCount() > kMaxLiterals) {
-            found.Compact();
+    }
+    // The terms are compacted once, at the end: a term that comes later may contain fewer criteria than those before
+    // it, so no count before then bounds the result.
+    found.Compact();
+    const auto isWithin = [](const Antichain& terms) {
+        return terms.Size() <= kMaxTerms && terms.LiteralCount() <= kMaxLiterals;
+    };
+    if (isWithin(found)) {
+        return Unranked(found.Take());
+    }
+    if (IsUnate()) {
+        throw Refused{found.Size() > kMaxTerms ? Refused::Bound::Terms : Refused::Bound::Criteria};
+    }
+    // Past the size, terms that differ only in the sign of one criterion are joined into one without it, which means
+    // the same; where that brings them within the size, they are the result. Where it does not, the solver would find
+    // the terms one by one, each at the cost of the whole form, and drop few: develop refuses by the terms found.
+    Antichain joined(m_steps);
+    for (Term& shorter : Joined(found.Take())) {
+        joined.Add(std::move(shorter));
+    }
+    joined.Compact();
+    if (!isWithin(joined)) {
+        throw Refused{joined.Size() > kMaxTerms ? Refused::Bound::TermsFound : Refused::Bound::CriteriaFound};
+    }
+    return Unranked(joined.Take());
+}
+
+/// Joins each two terms that differ only in the sign of one literal into the term without it, again on the terms
+/// that that gives, until no two are left to join. A term that joins none is kept as it is.
+Terms Developer::Joined(Terms terms)
+{
+    for (bool isJoined = true; isJoined;) {
+        isJoined = false;
+        std::sort(terms.begin(), terms.end());
+        terms.erase(std::unique(terms.begin(), terms.end()), terms.end());
+        Terms next;
+        Term other;
+        for (const Term& term : terms) {
+            bool joins = false;
+            m_steps -= static_cast<std::int64_t>(term.size() * term.size());
+            for (std::size_t position = 0; position < term.size(); ++position) {
+                // The opposite literal keeps the term in order: a literal and its opposite are of one leaf.
+                other = term;
+                other[position] = Opposite(other[position]);
+                if (std::binary_search(terms.begin(), terms.end(), other)) {
+                    other.erase(other.begin() + static_cast<std::ptrdiff_t>(position));
+                    next.push_back(other);
+                    joins = true;
+                }
+            }
+            if (!joins) {
+                next.push_back(term);
+            }
+            isJoined = isJoined || joins;
+        }
+        terms = std::move(next);
+    }
+    return terms;
+}
+
+/// Whether the formula names each criterion in one sign only, none constant, and no two of one line. What it means is
+/// then monotone in each criterion, each free of the others; so every normal form of it holds, for each term that an
+/// antichain of its written terms keeps, a term of the same criteria, and of those alone.
+bool Developer::IsUnate() const
+{
+    std::vector<Literal> ofLine(m_formula.Size(), kNoTerm);
+    const auto isAlone = [&](Id leaf, bool isNegated) {
+        Literal& seen = ofLine[m_lineOf[leaf]];
+        const Literal literal = LeafLiteral(Signed(leaf, isNegated));
+        seen = seen == kNoTerm ? literal : seen;
+        return seen == literal && !m_constantOf[leaf];
+    };
+    for (Id node = 0; node < m_formula.Size(); ++node) {
+        const Op op = m_formula.OpOf(node);
+        for (const Id operand : m_formula.OperandsOf(node)) {
+            if (m_formula.OpOf(operand) == Op::Leaf && !isAlone(operand, op == Op::Not)) {
+                return false;
+            }
         }
     }
-    found.Compact();
-    if (found.Size() > kMaxTerms || found.LiteralCount() > kMaxLiterals) {
-        return std::nullopt;
-    }
-    return Unranked(found.Take());
+    return m_formula.OpOf(m_formula.Root()) != Op::Leaf || isAlone(m_formula.Root(), false);
 }
 
 /// Finds the terms one at a time: each is a configuration in which the formula holds and no term found does, shrunk to
 /// the criteria that it needs. The work follows the size of the result. A term found later may hold fewer criteria
 /// than one found before it, never more, so those that contain another are dropped at the end, and before a refusal.
-/// Where the solver's work passes its bound with more than kTermsBeforeBound terms found, it throws Undecided.
-std::optional<Terms> Developer::Enumerate()
+/// Where the solver's work passes its bound with more than kTermsBeforeBound terms found, it refuses by that work.
+Terms Developer::Enumerate()
 {
     const std::vector<Circuit::Literal> literals = m_circuit.OfEachNode(m_formula);
     for (const Circuit::Literal literal : literals) {
@@ -227,7 +298,12 @@ std::optional<Terms> Developer::Enumerate()
         return IsNegated(leaf) ? Circuit::Not(literals[NodeOf(leaf)]) : literals[NodeOf(leaf)];
     };
     Antichain found(m_steps);
-    const auto isTooLarge = [&] { return found.Size() > kMaxTerms || found.LiteralCount() > kMaxLiterals; };
+    // The terms found may pass the size of a normal form and still combine into fewer: a refusal by them says so.
+    const auto refuseIfTooLarge = [&] {
+        if (found.Size() > kMaxTerms || found.LiteralCount() > kMaxLiterals) {
+            throw Refused{found.Size() > kMaxTerms ? Refused::Bound::TermsFound : Refused::Bound::CriteriaFound};
+        }
+    };
     // Past the size of a normal form, the terms are compacted again only after a few more, which spares the work
     // where each compaction drops only some.
     std::pair<std::size_t, std::size_t> compactAt = {kMaxTerms, kMaxLiterals};
@@ -241,13 +317,13 @@ std::optional<Terms> Developer::Enumerate()
     std::size_t checkWorkAt = kTermsBeforeBound;
     while (m_circuit.CanHold(uncovered, &witness)) {
         if (found.Size() == kTermsBeforeBound && IsSurelyTooLarge(literals, witness)) {
-            return std::nullopt;
+            throw Refused{Refused::Bound::Terms};
         }
         stepsLeft -= perTerm;
         if (stepsLeft < 0 && found.Size() > checkWorkAt) {
             found.Compact();
             if (found.Size() > kTermsBeforeBound) {
-                throw Circuit::Undecided();
+                throw Refused{Refused::Bound::Work};
             }
             checkWorkAt = found.Size() + kMaxTerms / 16;
         }
@@ -265,15 +341,13 @@ std::optional<Terms> Developer::Enumerate()
         found.AddNew(std::move(term));
         if (found.Size() > compactAt.first || found.LiteralCount() > compactAt.second) {
             found.Compact();
-            if (isTooLarge()) {
-                m_passed = found.Size() > kMaxTerms ? TooLarge::Limit::Terms : TooLarge::Limit::Criteria;
-                return std::nullopt;
-            }
+            refuseIfTooLarge();
             compactAt = {std::max(kMaxTerms, found.Size() + kMaxTerms / 16),
                          std::max(kMaxLiterals, found.LiteralCount() + kMaxLiterals / 16)};
         }
     }
     found.Compact();
+    refuseIfTooLarge();
     return Unranked(found.Take());
 }
 
@@ -390,38 +464,44 @@ Term Developer::Justify(const std::vector<Circuit::Literal>& literals, const Cir
     return term;
 }
 
-} // namespace develop
-
-HRESULT Develop(Formula& formula)
+/// Develops the formula in place, with the circuit that bounds the work of the call.
+void DevelopWith(Formula& formula, Circuit& circuit)
 {
-    using develop::Id;
-    using develop::Literal;
-    using develop::Op;
-    Circuit circuit;
-    circuit.LimitWork(develop::kMostWork);
     const Circuit::Literal meaning = circuit.Of(formula);
     const bool canHold = circuit.CanHold(meaning);
     if (!canHold || !circuit.CanHold(Circuit::Not(meaning))) {
         formula = Formula::Constant(canHold);
-        return S_OK;
+        return;
     }
-    develop::Developer developer(formula, circuit);
-    std::optional<develop::Terms> terms = developer.Run();
-    if (!terms) {
-        throw TooLarge{developer.Passed()};
-    }
+    Developer developer(formula, circuit);
+    const Terms terms = developer.Run();
     std::vector<Id> conjunctions;
     std::vector<Id> factors;
-    for (const develop::Term& term : *terms) {
+    for (const Term& term : terms) {
         factors.clear();
         for (const Literal literal : term) {
-            factors.push_back(develop::IsNegated(literal) ? formula.AddNot(develop::NodeOf(literal))
-                                                          : develop::NodeOf(literal));
+            factors.push_back(IsNegated(literal) ? formula.AddNot(NodeOf(literal)) : NodeOf(literal));
         }
         conjunctions.push_back(formula.Add(Op::And, factors));
     }
     formula.SetRoot(formula.Add(Op::Or, conjunctions));
-    return S_OK;
+}
+
+} // namespace develop
+
+HRESULT Develop(Formula& formula)
+{
+    Circuit circuit;
+    circuit.LimitWork(develop::kMostWork);
+    try {
+        develop::DevelopWith(formula, circuit);
+        return S_OK;
+    } catch (const Circuit::Undecided&) {
+        if (circuit.IsWorkSpent()) {
+            throw Refused{Refused::Bound::Conflicts};
+        }
+        throw;
+    }
 }
 
 } // namespace platform

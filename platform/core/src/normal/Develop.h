@@ -2,10 +2,10 @@
 // the Developer, which holds what every search of one formula needs and answers which criteria can hold together.
 #pragma once
 
-#include "core/src/normal/Antichain.h"
 #include "core/src/deciding/Circuit.h"
 #include "core/src/expressions/Hashing.h"
 #include "core/src/expressions/Transformations.h"
+#include "core/src/normal/Antichain.h"
 
 #include <algorithm>
 #include <optional>
@@ -50,9 +50,9 @@ class Developer {
 public:
     Developer(const Formula& formula, Circuit& circuit);
 
-    /// Nothing when the normal form would be too large; then Passed tells which limit it would pass.
-    std::optional<Terms> Run();
-    TooLarge::Limit Passed() const { return m_passed; }
+    /// The terms of a normal form; throws Refused where it would pass a limit, or the work of the call passes its
+    /// bound.
+    Terms Run();
 
     const Formula& formula() const { return m_formula; }
     std::int64_t& steps() { return m_steps; }
@@ -121,14 +121,15 @@ private:
     bool CanAllHoldOnLine(std::span<const Literal> line);
 
     std::optional<Terms> AsWritten();
-    std::optional<Terms> Enumerate();
+    bool IsUnate() const;
+    Terms Joined(Terms terms);
+    Terms Enumerate();
     bool IsSurelyTooLarge(const std::vector<Circuit::Literal>& literals, const Circuit::Witness& witness);
     Term Shrunk(Term term, const std::vector<Circuit::Literal>& literals);
     Term Justify(const std::vector<Circuit::Literal>& literals, const Circuit::Witness& witness);
 
     const Formula& m_formula;
     Circuit& m_circuit;
-    TooLarge::Limit m_passed = TooLarge::Limit::Terms;
     std::int64_t m_steps;
     std::vector<Id> m_leafOf;
     std::vector<Literal> m_effective;
