@@ -2,7 +2,7 @@
 // develop can refuse a form that is surely too large before it finds its terms.
 #pragma once
 
-#include "core/src/normal/Antichain.h"
+#include "core/src/normal/Terms.h"
 
 #include <optional>
 #include <span>
