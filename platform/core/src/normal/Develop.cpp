@@ -9,6 +9,7 @@
 #include "core/src/normal/Develop.h"
 #include "core/src/expressions/Transformations.h"
 #include "core/src/normal/LeastTerms.h"
+#include "core/src/normal/Merged.h"
 #include "core/src/normal/PartsBound.h"
 
 #include <algorithm>
