@@ -36,10 +36,7 @@ Developer::Developer(const Formula& formula, Circuit& circuit)
             }
         }
         for (const bool isNegated : {false, true}) {
-            const Literal literal = Signed(node, isNegated);
-            m_effective[literal] = formula.OpOf(node) == Op::Not
-                                       ? m_effective[Signed(formula.OperandsOf(node).front(), !isNegated)]
-                                       : literal;
+            m_effective[Signed(node, isNegated)] = develop::Effective(formula, Signed(node, isNegated));
         }
     }
 }

@@ -84,7 +84,7 @@ public:
         return terms;
     }
 
-    /// The node that stands for the literal, through its Nots, with its sign.
+    /// Of develop::Effective, kept for each literal.
     Literal Effective(Literal literal) const { return m_effective[literal]; }
     Literal LeafLiteral(Literal leaf) const { return Signed(m_leafOf[NodeOf(leaf)], IsNegated(leaf)); }
     /// The normal form of a node that is reached along several ways, if it is one.
@@ -99,11 +99,7 @@ public:
         const Op op = m_formula.OpOf(NodeOf(literal));
         return op == Op::And || op == Op::Or;
     }
-    /// Whether all operands of the node, in its sign, must hold.
-    bool IsConjunction(Literal literal) const
-    {
-        return m_formula.OpOf(NodeOf(literal)) == (IsNegated(literal) ? Op::Or : Op::And);
-    }
+    bool IsConjunction(Literal literal) const { return develop::IsConjunction(m_formula, literal); }
 
     /// Whether the leaves of the literals, each in its sign, can all hold. Only those of a line hold each other back.
     bool CanAllHold(std::span<const Literal> literals);

@@ -37,19 +37,8 @@ struct Merged {
         }
     }
 
-    /// The node that stands for the literal, through its Nots, with its sign.
-    Literal Effective(Literal literal) const
-    {
-        while (formula.OpOf(NodeOf(literal)) == Op::Not) {
-            literal = Opposite(Signed(formula.OperandsOf(NodeOf(literal)).front(), IsNegated(literal)));
-        }
-        return literal;
-    }
-    /// Whether all operands of the node, in its sign, must hold.
-    bool IsConjunction(Literal literal) const
-    {
-        return formula.OpOf(NodeOf(literal)) == (IsNegated(literal) ? Op::Or : Op::And);
-    }
+    Literal Effective(Literal literal) const { return develop::Effective(formula, literal); }
+    bool IsConjunction(Literal literal) const { return develop::IsConjunction(formula, literal); }
 
     Formula formula;
     std::vector<std::uint32_t> lineOf;

@@ -44,6 +44,21 @@ constexpr Literal Opposite(Literal literal)
 
 constexpr std::uint32_t kNoTerm = UINT32_MAX;
 
+/// The node that stands for the literal in the formula, through its Nots, with its sign.
+inline Literal Effective(const Formula& formula, Literal literal)
+{
+    while (formula.OpOf(NodeOf(literal)) == Formula::Op::Not) {
+        literal = Signed(formula.OperandsOf(NodeOf(literal)).front(), !IsNegated(literal));
+    }
+    return literal;
+}
+
+/// Whether all operands of the node, in its sign, must hold.
+inline bool IsConjunction(const Formula& formula, Literal literal)
+{
+    return formula.OpOf(NodeOf(literal)) == (IsNegated(literal) ? Formula::Op::Or : Formula::Op::And);
+}
+
 } // namespace platform::develop
 
 #pragma GCC visibility pop
