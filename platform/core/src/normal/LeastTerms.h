@@ -12,6 +12,11 @@
 
 namespace platform::develop {
 
+/// Puts in `lines` the union of the lines below the operands, in ascending order, and gives whether the node that they
+/// are of is wide: where one of them is, or where the union has more than `most` lines, `lines` is left empty.
+bool UniteLines(std::span<const Id> operands, const std::vector<std::vector<std::uint32_t>>& linesBelow,
+                const std::vector<bool>& isWide, std::size_t most, std::vector<std::uint32_t>& lines);
+
 /// A number of terms that every normal form of a formula has at least, so that develop can refuse early.
 ///
 /// Where the operands of an And fall into parts that have no line in common, the configurations for which each part
