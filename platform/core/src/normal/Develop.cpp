@@ -20,7 +20,7 @@ namespace develop {
 Developer::Developer(const Formula& formula, Circuit& circuit)
     : m_formula(formula), m_circuit(circuit),
       m_steps(kBaseSteps + kStepsPerWeight * static_cast<std::int64_t>(formula.Weight())), m_leafOf(formula.Size()),
-      m_effective(2 * std::size_t{formula.Size()}), m_marks(m_effective.size()), m_rank(formula.Size(), kNoTerm),
+      m_effective(2 * std::size_t{formula.Size()}), m_rank(formula.Size(), kNoTerm),
       m_lineOf(formula.Size()), m_constantOf(formula.Size())
 {
     HashMap<Criterion, Id> firstLeaves;
@@ -141,11 +141,12 @@ Terms Developer::Run()
             }
         }
     }
+    std::vector<Mark> marks(m_effective.size());
     for (Literal literal = 0; literal < uses.size() && m_steps >= 0; ++literal) {
         if (uses[literal] > 1 && IsJunction(literal) && literal != root) {
             // A node whose own form is large may still be small where it is used: the search from the root then
             // takes it in at each use, under what that use already holds.
-            std::optional<Terms> form = Search(*this, literal, kMaxTerms);
+            std::optional<Terms> form = Search(*this, marks, literal, kMaxTerms);
             if (!form) {
                 continue;
             }
@@ -153,7 +154,7 @@ Terms Developer::Run()
             m_forms.push_back(std::move(*form));
         }
     }
-    if (std::optional<Terms> terms = m_steps >= 0 ? Search(*this, root, kMaxTerms) : std::nullopt) {
+    if (std::optional<Terms> terms = m_steps >= 0 ? Search(*this, marks, root, kMaxTerms) : std::nullopt) {
         return std::move(*terms);
     }
     // What the search found when it stopped is no bound on the size of the normal form: its terms need not be the

@@ -54,10 +54,15 @@ public:
     /// bound.
     Terms Run();
 
-    const Formula& formula() const { return m_formula; }
-    std::int64_t& steps() { return m_steps; }
-    /// Of each literal, for the search under way; a search leaves them all free.
-    std::vector<Mark>& marks() { return m_marks; }
+    const Formula& Form() const { return m_formula; }
+
+    /// Charges steps to the work that the searches may spend, and gives what is left of it.
+    std::int64_t Spend(std::int64_t steps) { return m_steps -= steps; }
+    /// Gives the searches more work.
+    void Earn(std::int64_t steps) { m_steps += steps; }
+    bool IsSpent() const { return m_steps < 0; }
+    /// An antichain whose searches charge their steps to the same work.
+    Antichain NewAntichain() { return Antichain(m_steps); }
 
     /// A number for the literal of a leaf that holds. The leaves are numbered as the searches first meet them, so that
     /// the terms found share their first numbers and the tree of an antichain stays narrow, however the formula is
@@ -131,7 +136,6 @@ private:
     std::vector<Literal> m_effective;
     std::vector<Terms> m_forms;
     HashMap<Literal, std::uint32_t> m_formOf;
-    std::vector<Mark> m_marks;
     std::vector<std::uint32_t> m_rank;
     std::vector<Id> m_leafOfRank;
     /// Of each leaf, the number of its criterion's variable.
@@ -144,8 +148,8 @@ private:
 };
 
 /// The normal form of the goal, a node in its sign, found by a search from it down: nothing where the search passes its
-/// bound, or finds more than that many terms.
-std::optional<Terms> Search(Developer& developer, Literal goal, std::size_t maxTerms);
+/// bound, or finds more than that many terms. The marks are of each literal, all free, and the search leaves them so.
+std::optional<Terms> Search(Developer& developer, std::vector<Mark>& marks, Literal goal, std::size_t maxTerms);
 
 } // namespace platform::develop
 
