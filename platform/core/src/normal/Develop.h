@@ -25,8 +25,8 @@ constexpr std::int64_t kMostWork = 32'768;
 /// The work that the solver may spend on finding the terms one by one, in steps of one gate: each question costs the
 /// gates of the circuit, through which it may propagate, and kStepsPerQuestion more for the rest of its cost. So the
 /// work grows with the terms found times the size of the formula, as the time does, where the conflicts stay few. The
-/// bound lies a third above the most that a develop of the benchmark's feature model that answers spends (37.5 million,
-/// for 3,411 terms of a formula of 2,948 nodes), and it refuses only once more than kTermsBeforeBound terms are found.
+/// bound lies above the most that a develop of the benchmark's feature model that answers spends (the README gives it),
+/// and it refuses only once more than kTermsBeforeBound terms are found.
 constexpr std::int64_t kMostEnumerationSteps = std::int64_t{48} << 20;
 constexpr std::int64_t kStepsPerQuestion = 1024;
 /// Once the solver has found this many terms, none containing another, a bound on the size of every normal form, or on
