@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <set>
@@ -107,14 +108,13 @@ Formula RandomSigns(std::size_t options, std::size_t conjunctions, std::size_t s
     std::mt19937 random(20'270'106);
     std::vector<Formula::Id> ors;
     while (ors.size() < conjunctions) {
-        std::vector<std::size_t> picked(size);
-        for (std::size_t& option : picked) {
-            option = random() % options;
+        std::vector<std::size_t> picked(options);
+        std::iota(picked.begin(), picked.end(), 0);
+        for (std::size_t taken = 0; taken < size; ++taken) {
+            std::swap(picked[taken], picked[taken + random() % (options - taken)]);
         }
+        picked.resize(size);
         std::sort(picked.begin(), picked.end());
-        if (std::adjacent_find(picked.begin(), picked.end()) != picked.end()) {
-            continue;
-        }
         std::vector<Formula::Id> factors(size);
         for (std::size_t factor = 0; factor < factors.size(); ++factor) {
             factors[factor] = random() % 2 == 0 ? leaves[picked[factor]] : formula.AddNot(leaves[picked[factor]]);
@@ -175,13 +175,13 @@ void DevelopWrittenMergeable(benchmark::State& state)
 }
 BENCHMARK(DevelopWrittenMergeable)->Arg(10'200)->Arg(20'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-/// 20,000 conjunctions with their signs drawn, which join into few: of 16 of 100 options, or of 8 of 200.
+/// 20,000 conjunctions with their signs drawn, few of which join: of 16 or 60 of 100 options, or of 8 of 200.
 void DevelopWrittenRandomSigns(benchmark::State& state)
 {
     const auto size = static_cast<std::size_t>(state.range(0));
     DevelopOnce(state, RandomSigns(size > 8 ? 100 : 200, 20'000, size), std::nullopt);
 }
-BENCHMARK(DevelopWrittenRandomSigns)->Arg(16)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(DevelopWrittenRandomSigns)->Arg(16)->Arg(8)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void SetExpressionWrittenAntichain(benchmark::State& state)
 {

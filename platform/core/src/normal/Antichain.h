@@ -30,7 +30,8 @@ public:
         }
     }
 
-    /// Adds a term that is known to hold none of those held.
+    /// Adds a term without a search: one that is known to hold none of those held, or any at all where a compaction
+    /// follows before the terms are counted or taken.
     void AddNew(Term term);
 
     std::size_t Size() const { return m_size; }

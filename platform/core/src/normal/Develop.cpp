@@ -20,8 +20,8 @@ namespace develop {
 Developer::Developer(const Formula& formula, Circuit& circuit)
     : m_formula(formula), m_circuit(circuit),
       m_steps(kBaseSteps + kStepsPerWeight * static_cast<std::int64_t>(formula.Weight())), m_leafOf(formula.Size()),
-      m_effective(2 * std::size_t{formula.Size()}), m_rank(formula.Size(), kNoTerm),
-      m_lineOf(formula.Size()), m_constantOf(formula.Size())
+      m_effective(2 * std::size_t{formula.Size()}), m_rank(formula.Size(), kNoTerm), m_lineOf(formula.Size()),
+      m_constantOf(formula.Size())
 {
     HashMap<Criterion, Id> firstLeaves;
     Numbering<Variable, Variable::Hash> lines;
@@ -198,7 +198,7 @@ std::optional<Terms> Developer::AsWritten()
             literal = Rank(literal);
         }
         std::sort(term.begin(), term.end());
-        found.Add(term);
+        found.AddNew(term);
     }
     // The terms are compacted once, at the end: a term that comes later may contain fewer criteria than those before
     // it, so no count before then bounds the result.
@@ -217,7 +217,7 @@ std::optional<Terms> Developer::AsWritten()
     // the terms one by one, each at the cost of the whole form, and drop few: develop refuses by the terms found.
     Antichain joined(m_steps);
     for (Term& shorter : Joined(found.Take())) {
-        joined.Add(std::move(shorter));
+        joined.AddNew(std::move(shorter));
     }
     joined.Compact();
     if (!isWithin(joined)) {
@@ -227,10 +227,11 @@ std::optional<Terms> Developer::AsWritten()
 }
 
 /// Joins each two terms that differ only in the sign of one literal into the term without it, again on the terms
-/// that that gives, until no two are left to join. A term that joins none is kept as it is.
+/// that that gives, until no two are left to join or the work of the search is spent. A term that joins none is kept
+/// as it is.
 Terms Developer::Joined(Terms terms)
 {
-    for (bool isJoined = true; isJoined;) {
+    for (bool isJoined = true; isJoined && m_steps >= 0;) {
         isJoined = false;
         std::sort(terms.begin(), terms.end());
         terms.erase(std::unique(terms.begin(), terms.end()), terms.end());
@@ -238,16 +239,17 @@ Terms Developer::Joined(Terms terms)
         Term other;
         for (const Term& term : terms) {
             bool joins = false;
-            m_steps -= static_cast<std::int64_t>(term.size() * term.size());
+            other = term;
+            m_steps -= static_cast<std::int64_t>(term.size() * (term.size() + 1));
             for (std::size_t position = 0; position < term.size(); ++position) {
                 // The opposite literal keeps the term in order: a literal and its opposite are of one leaf.
-                other = term;
                 other[position] = Opposite(other[position]);
                 if (std::binary_search(terms.begin(), terms.end(), other)) {
-                    other.erase(other.begin() + static_cast<std::ptrdiff_t>(position));
                     next.push_back(other);
+                    next.back().erase(next.back().begin() + static_cast<std::ptrdiff_t>(position));
                     joins = true;
                 }
+                other[position] = term[position];
             }
             if (!joins) {
                 next.push_back(term);
