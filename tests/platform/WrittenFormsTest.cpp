@@ -2,6 +2,7 @@
 #include "harness/TraceCapture.h"
 #include "platform/Meaning.h"
 
+#include <numeric>
 #include <random>
 #include <set>
 #include <unordered_map>
@@ -52,10 +53,14 @@ protected:
         std::set<std::vector<std::size_t>> seen;
         std::vector<Conjunction> drawn;
         while (drawn.size() < count) {
-            std::vector<std::size_t> taken(size);
-            std::generate(taken.begin(), taken.end(), [&] { return random() % of; });
+            std::vector<std::size_t> taken(of);
+            std::iota(taken.begin(), taken.end(), 0);
+            for (std::size_t next = 0; next < size; ++next) {
+                std::swap(taken[next], taken[next + random() % (of - next)]);
+            }
+            taken.resize(size);
             std::sort(taken.begin(), taken.end());
-            if (std::adjacent_find(taken.begin(), taken.end()) == taken.end() && seen.insert(taken).second) {
+            if (seen.insert(taken).second) {
                 std::vector<bool> isNegated(size);
                 std::generate(isNegated.begin(), isNegated.end(), [&] { return isSigned && random() % 2 == 0; });
                 drawn.push_back({std::move(taken), std::move(isNegated)});
@@ -122,6 +127,9 @@ TEST_F(WrittenForms, DevelopOfAnOrOfManyConjunctionsAnswersOrRefusesWithItsLine)
         {"12,000 conjunctions of four options that join into 100 of two", Written(joining), 100, nullptr},
         {"11,000 conjunctions of four options that 1,770 of two absorb", Written(absorbed), 1'770, nullptr},
         {"10,001 conjunctions of 16 options, each negated or not", Written(Drawn(10'001, 16, 100, true)), 0, kFound},
+        {"9,000 conjunctions of 112 options, each negated or not", Written(Drawn(9'000, 112, 200, true)), 0,
+         "ERROR: develop is refused: it found terms of more than a million criteria all told before they could be "
+         "reduced to a normal form."},
     };
     for (const auto& [name, formula, terms, error] : cases) {
         PLMCfgEeEffectivityExpression expression(formula);

@@ -1,7 +1,7 @@
 #include "core/src/forms/FilterForms.h"
 
-#include "core/src/forms/Codec.h"
 #include "core/src/expressions/Transformations.h"
+#include "core/src/forms/Codec.h"
 
 namespace platform {
 namespace {

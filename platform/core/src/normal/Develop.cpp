@@ -1,11 +1,12 @@
 // Develop's driver. What the solver finds constant develops to that constant. A formula written as a normal form keeps
-// its terms. Any other normal form is searched for from the root down, as a tree of choices: the operands of an And
-// must all hold, one of those of an Or must. A branch ends where what it holds means false, or already contains a term
-// that was found, and the terms found keep none that contains another, nor a criterion that others of its line imply.
-// So the work follows the terms that the result may keep, and a node reached along several ways is worked out once, by
-// a search of its own. Where the search would pass its bound or its size, the solver finds the terms one by one
-// instead. Develop refuses only where the terms that the solver finds pass the size, where a bound shows that every
-// normal form would, or where the solver's work passes the bound of the call; each refusal names its limit.
+// its terms; past the size of a normal form, those that differ in the sign of one criterion are joined. Any other
+// normal form is searched for from the root down, as a tree of choices: the operands of an And must all hold, one of
+// those of an Or must. A branch ends where what it holds means false, or already contains a term that was found, and
+// the terms found keep none that contains another, nor a criterion that others of its line imply. So the work follows
+// the terms that the result may keep, and a node reached along several ways is worked out once, by a search of its
+// own. Where the search would pass its bound or its size, the solver finds the terms one by one instead. Develop
+// refuses only where the terms written or found pass the size, where a bound shows that every normal form would, or
+// where the solver's work passes a bound; each refusal names the bound that it met.
 #include "core/src/normal/Develop.h"
 #include "core/src/expressions/Transformations.h"
 #include "core/src/normal/LeastTerms.h"
@@ -16,6 +17,18 @@
 
 namespace platform {
 namespace develop {
+namespace {
+
+/// Refuses where the terms found pass the size of a normal form: they may still combine into fewer, and the line says
+/// so.
+void RefuseIfPastTheSize(const Antichain& found)
+{
+    if (found.Size() > kMaxTerms || found.LiteralCount() > kMaxLiterals) {
+        throw Refused{found.Size() > kMaxTerms ? Refused::Bound::TermsFound : Refused::Bound::CriteriaFound};
+    }
+}
+
+} // namespace
 
 Developer::Developer(const Formula& formula, Circuit& circuit)
     : m_formula(formula), m_circuit(circuit),
@@ -220,9 +233,7 @@ std::optional<Terms> Developer::AsWritten()
         joined.AddNew(std::move(shorter));
     }
     joined.Compact();
-    if (!isWithin(joined)) {
-        throw Refused{joined.Size() > kMaxTerms ? Refused::Bound::TermsFound : Refused::Bound::CriteriaFound};
-    }
+    RefuseIfPastTheSize(joined);
     return Unranked(joined.Take());
 }
 
@@ -299,12 +310,6 @@ Terms Developer::Enumerate()
         return IsNegated(leaf) ? Circuit::Not(literals[NodeOf(leaf)]) : literals[NodeOf(leaf)];
     };
     Antichain found(m_steps);
-    // The terms found may pass the size of a normal form and still combine into fewer: a refusal by them says so.
-    const auto refuseIfTooLarge = [&] {
-        if (found.Size() > kMaxTerms || found.LiteralCount() > kMaxLiterals) {
-            throw Refused{found.Size() > kMaxTerms ? Refused::Bound::TermsFound : Refused::Bound::CriteriaFound};
-        }
-    };
     // Past the size of a normal form, the terms are compacted again only after a few more, which spares the work
     // where each compaction drops only some.
     std::pair<std::size_t, std::size_t> compactAt = {kMaxTerms, kMaxLiterals};
@@ -342,13 +347,13 @@ Terms Developer::Enumerate()
         found.AddNew(std::move(term));
         if (found.Size() > compactAt.first || found.LiteralCount() > compactAt.second) {
             found.Compact();
-            refuseIfTooLarge();
+            RefuseIfPastTheSize(found);
             compactAt = {std::max(kMaxTerms, found.Size() + kMaxTerms / 16),
                          std::max(kMaxLiterals, found.LiteralCount() + kMaxLiterals / 16)};
         }
     }
     found.Compact();
-    refuseIfTooLarge();
+    RefuseIfPastTheSize(found);
     return Unranked(found.Take());
 }
 
