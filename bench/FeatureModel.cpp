@@ -34,6 +34,11 @@ constexpr int kConstraints = 1000;
 constexpr int kFewestCriteria = 2, kMostCriteria = 10;
 /// How far from the feature that a constraint is about its other features may be.
 constexpr int kNearbyFeatures = 3;
+/// Constraints that tie features far apart as well as near: each of their criteria is of any feature by a coin.
+constexpr int kWideConstraints = 1000;
+/// The expressions of the wide constraints: Ands of up to this many, the first of them all, each as written.
+constexpr std::size_t kMostWideConstraints = 256;
+constexpr std::size_t kWideExpressions = 48;
 constexpr int kMostConstraintsInAnExpression = 400;
 constexpr std::size_t kExpressionsPerShape = 100;
 /// A develop whose normal form is at most this large should not be refused...
@@ -83,13 +88,25 @@ public:
             m_states.emplace_back(NewId(), static_cast<unsigned>(state));
         }
         while (static_cast<int>(m_constraints.size()) < kConstraints) {
-            m_constraints.push_back(DrawConstraint());
+            m_constraints.push_back(DrawConstraint(false));
         }
+        // The wide constraints come from a stream of their own, so that the others, and the expressions drawn from
+        // them, stay as they were.
+        std::swap(m_random, m_wideRandom);
+        while (static_cast<int>(m_wideConstraints.size()) < kWideConstraints) {
+            m_wideConstraints.push_back(DrawConstraint(true));
+        }
+        std::swap(m_random, m_wideRandom);
     }
 
     const Constraint& ConstraintAt(std::size_t position) const
     {
         return m_constraints[position % m_constraints.size()];
+    }
+
+    const Constraint& WideConstraintAt(std::size_t position) const
+    {
+        return m_wideConstraints[position % m_wideConstraints.size()];
     }
 
     std::mt19937& Random() { return m_random; }
@@ -165,23 +182,33 @@ private:
         return make(start ? series.values[*start] : SeriesValue(), end ? series.values[*end] : SeriesValue());
     }
 
-    Constraint DrawConstraint()
+    Constraint DrawConstraint(bool isWide)
     {
         Constraint constraint;
-        // As in a real model, a constraint ties together features that are close: those of one part of the car.
+        // As in a real model, a constraint ties together features that are close: those of one part of the car; a
+        // wide one also ties features of other parts.
         const int centre = Draw(0, kFeatures - 1);
         for (int count = Draw(kFewestCriteria, kMostCriteria); count > 0; --count) {
-            const int feature = (centre + Draw(-kNearbyFeatures, kNearbyFeatures) + kFeatures) % kFeatures;
-            Expression criterion = Chance(0.8) ? m_options[static_cast<std::size_t>(feature * kOptionsPerFeature +
-                                                                                    Draw(0, kOptionsPerFeature - 1))]
-                                               : DrawSeriesRange();
-            constraint.literals.push_back(Chance(0.3) ? !std::move(criterion) : std::move(criterion));
+            const int feature = isWide && Chance(0.5)
+                                    ? Draw(0, kFeatures - 1)
+                                    : (centre + Draw(-kNearbyFeatures, kNearbyFeatures) + kFeatures) % kFeatures;
+            // A wide one is a rule of the kind that a real model holds many of: where an option of its first feature is
+            // chosen, its other criteria hold as they are nested; so that an And of many of them still holds somewhere.
+            const bool isRule = isWide && constraint.literals.empty();
+            Expression criterion = isRule || Chance(0.8)
+                                       ? m_options[static_cast<std::size_t>(feature * kOptionsPerFeature +
+                                                                            Draw(0, kOptionsPerFeature - 1))]
+                                       : DrawSeriesRange();
+            constraint.literals.push_back(!isRule && Chance(0.3) ? !std::move(criterion) : std::move(criterion));
         }
-        constraint.formula = Nest(constraint.literals, 0, constraint.literals.size());
+        constraint.formula =
+            isWide ? !constraint.literals.front() || Nest(constraint.literals, 1, constraint.literals.size())
+                   : Nest(constraint.literals, 0, constraint.literals.size());
         return constraint;
     }
 
     std::mt19937 m_random{kSeed};
+    std::mt19937 m_wideRandom{kSeed + 1};
     ZAVPLMID m_car = NewId();
     ZAVPLMID m_track = NewId();
     std::vector<Expression> m_options;
@@ -193,9 +220,12 @@ private:
     TreeSeries m_milestones{{"1", -1}, {"2", 0}, {"3", 1}, {"4", 2}, {"5", 3},
                             {"6", 4},  {"7", 5}, {"8", 6}, {"9", 7}, {"10", 8}};
     std::vector<Constraint> m_constraints;
+    std::vector<Constraint> m_wideConstraints;
 };
 
-enum class Shape { Cnf, Dnf, Tree };
+/// The expressions of the model's constraints: as clauses, as terms or as written, in an And, an Or or nested; and an
+/// And of the wide constraints as written.
+enum class Shape { Cnf, Dnf, Tree, Wide };
 
 /// How many terms the normal form can have at most, by the terms of the operands, before any is dropped. Saturates.
 std::uint64_t MostTerms(const platform::Formula& formula)
@@ -299,7 +329,7 @@ const std::vector<Sample>& SamplesOf(Shape wanted)
 {
     static const auto samples = [] {
         FeatureModel model;
-        std::array<std::vector<Sample>, 3> byShape;
+        std::array<std::vector<Sample>, 4> byShape;
         for (std::size_t drawn = 0; drawn < kExpressionsPerShape; ++drawn) {
             // As many small expressions as large ones, by the logarithm of their size.
             const auto size = static_cast<std::size_t>(std::lround(std::exp(
@@ -324,6 +354,29 @@ const std::vector<Sample>& SamplesOf(Shape wanted)
                     {expression.formula, MostTerms(expression.formula), CompileEffectivity(expression),
                      CompileEffectivity(!expression), CompileEffectivity(neighbour), shape == Shape::Dnf});
             }
+        }
+        for (std::size_t drawn = 0; drawn < kWideExpressions; ++drawn) {
+            const std::size_t size =
+                drawn == 0 ? kMostWideConstraints
+                           : static_cast<std::size_t>(std::lround(std::exp(
+                                 std::uniform_real_distribution(0.0, std::log(kMostWideConstraints))(model.Random()))));
+            const auto first = static_cast<std::size_t>(model.Draw(0, kWideConstraints - 1));
+            std::vector<Expression> parts;
+            for (std::size_t part = 0; part < size; ++part) {
+                parts.push_back(drawn % 2 == 0 ? model.WideConstraintAt(first + part).formula
+                                               : model.ConstraintAt(first + part).formula);
+            }
+            Expression expression = parts.front();
+            for (std::size_t part = 1; part < size && drawn % 4 < 2; ++part) {
+                expression = std::move(expression) && parts[part];
+            }
+            if (drawn % 4 >= 2) {
+                expression = model.Nest(parts, 0, parts.size());
+            }
+            const Expression neighbour = expression && model.WideConstraintAt(first + size).formula;
+            byShape[static_cast<std::size_t>(Shape::Wide)].push_back(
+                {expression.formula, MostTerms(expression.formula), CompileEffectivity(expression),
+                 CompileEffectivity(!expression), CompileEffectivity(neighbour), false});
         }
         return byShape;
     }();
@@ -655,5 +708,6 @@ FEATURE_MODEL_CASE(FeatureModelNeighbour);
 FEATURE_MODEL_CASE(FeatureModelNegation);
 FEATURE_MODEL_CASE(FeatureModelDevelop);
 FEATURE_MODEL_CASE(FeatureModelDevelopSimplify);
+BENCHMARK_CAPTURE(FeatureModelDevelop, Wide, Shape::Wide)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

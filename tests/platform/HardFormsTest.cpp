@@ -6,6 +6,8 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <span>
+#include <string>
 #include <unordered_map>
 
 namespace core_test {
@@ -116,6 +118,175 @@ protected:
 
     std::mt19937 random{4026};
 };
+
+/// A random CNF of clauses of k distinct options each, every one negated or not by a coin, and then one sign turned
+/// where the clause would fail in a configuration of its own; so that the form holds there, and the configurations near
+/// it, where few clauses fail, show a clause dropped wrongly or a wrong answer. Another of the same configuration
+/// intersects it.
+class RandomCnf {
+public:
+    RandomCnf(const std::vector<Formula::Id>& leaves, Formula& formula, std::size_t width, std::size_t clauses,
+              const std::vector<bool>& planted, std::mt19937& random)
+        : m_planted(planted)
+    {
+        for (std::size_t clause = 0; clause < clauses; ++clause) {
+            std::vector<std::size_t> picked;
+            while (picked.size() < width) {
+                const std::size_t option = random() % leaves.size();
+                if (std::find(picked.begin(), picked.end(), option) == picked.end()) {
+                    picked.push_back(option);
+                }
+            }
+            std::vector<bool> isNegated(width);
+            bool holds = false;
+            for (std::size_t member = 0; member < width; ++member) {
+                isNegated[member] = random() % 2 == 0;
+                holds = holds || planted[picked[member]] != isNegated[member];
+            }
+            if (!holds) {
+                isNegated[random() % width].flip();
+            }
+            std::vector<Formula::Id> either;
+            for (std::size_t member = 0; member < width; ++member) {
+                const Formula::Id leaf = leaves[picked[member]];
+                either.push_back(isNegated[member] ? formula.AddNot(leaf) : leaf);
+            }
+            m_nodes.push_back(formula.Add(Op::Or, either));
+        }
+        formula.SetRoot(formula.Add(Op::And, m_nodes));
+    }
+
+    /// The same without its last clause.
+    Formula LessOne(const Formula& formula) const
+    {
+        Formula less = formula;
+        less.SetRoot(less.Add(Op::And, std::span(m_nodes).first(m_nodes.size() - 1)));
+        return less;
+    }
+
+    /// The configuration where the form holds, and others that differ from it in one to three options.
+    std::vector<std::vector<bool>> Configurations(std::mt19937& random) const
+    {
+        constexpr int kNear = 192;
+        std::vector<std::vector<bool>> configurations = {m_planted};
+        for (int near = 0; near < kNear; ++near) {
+            std::vector<bool> chosen = m_planted;
+            for (int flips = near % 3; flips >= 0; --flips) {
+                chosen[random() % chosen.size()].flip();
+            }
+            configurations.push_back(std::move(chosen));
+        }
+        return configurations;
+    }
+
+private:
+    std::vector<bool> m_planted;
+    std::vector<Formula::Id> m_nodes;
+};
+
+/// Where the solver's conflicts cost much, because its clauses are long or many, each call still answers, or refuses
+/// with its line and leaves what it was given as it was; simplify always answers. Answers agree with configurations.
+TEST_F(HardForms, EveryCallOnLongOrManyClausesAnswersOrRefusesWithItsLine)
+{
+    using Services = ZAVCfgExpressionComparisonServices;
+    const std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> shapes = {
+        {3, 50, 213}, {3, 1000, 4260}, {8, 40, 6800}};
+    for (const auto& [width, optionCount, clauseCount] : shapes) {
+        const std::string name = std::to_string(width) + "-CNF of " + std::to_string(optionCount) + " options";
+        Formula cnf;
+        const std::vector<Formula::Id> leaves = Leaves(cnf, optionCount);
+        std::vector<bool> planted(optionCount);
+        for (std::size_t option = 0; option < optionCount; ++option) {
+            planted[option] = random() % 2 == 0;
+        }
+        const RandomCnf clauses(leaves, cnf, width, clauseCount, planted, random);
+        const Formula lessOne = clauses.LessOne(cnf);
+        Formula other;
+        std::vector<Formula::Id> otherLeaves;
+        for (const Formula::Id leaf : leaves) {
+            otherLeaves.push_back(other.AddLeaf(cnf.CriterionOf(leaf)));
+        }
+        RandomCnf(otherLeaves, other, width, clauseCount, planted, random);
+        std::unordered_map<platform::Criterion, std::size_t> optionOf;
+        for (std::size_t option = 0; option < optionCount; ++option) {
+            optionOf.emplace(cnf.CriterionOf(leaves[option]), option);
+        }
+        const std::vector<std::vector<bool>> configurations = clauses.Configurations(random);
+        const auto holds = [&](const Formula& formula, const std::vector<bool>& chosen) {
+            return Evaluate(formula, formula.Root(),
+                            [&](const platform::Criterion& criterion) { return chosen[optionOf.at(criterion)]; });
+        };
+
+        for (const bool isSimplify : {true, false}) {
+            PLMCfgEeEffectivityExpression expression(cnf);
+            const TraceCapture trace;
+            const HRESULT status = isSimplify ? expression.simplify() : expression.develop();
+            const Formula& result = expression.getGlobalCriteria();
+            if (status == S_OK) {
+                EXPECT_THAT(trace.Errors(), testing::IsEmpty()) << name;
+                EXPECT_TRUE(isSimplify || IsNormal(result)) << name;
+                for (const std::vector<bool>& chosen : configurations) {
+                    ASSERT_EQ(holds(result, chosen), holds(cnf, chosen)) << name << (isSimplify ? " simplified" : "");
+                }
+            } else {
+                EXPECT_FALSE(isSimplify) << name << ": simplify refused";
+                EXPECT_EQ(status, E_FAIL) << name;
+                EXPECT_TRUE(IsSame(result, cnf)) << name;
+                // One question may meet the solver's limit, or the questions of the call together theirs.
+                EXPECT_THAT(trace.Errors(),
+                            testing::ElementsAre(testing::AnyOf(
+                                "ERROR: develop is left undecided: the solver met its limit.",
+                                "ERROR: develop is left undecided: its questions together met the solver's limit of "
+                                "conflicts for one call.")))
+                    << name;
+            }
+        }
+
+        const ZAVBinary form = CompileEffectivity({cnf});
+        const ZAVBinary wider = CompileEffectivity({lessOne});
+        const ZAVBinary another = CompileEffectivity({other});
+        // Of each comparison, the pair, what a configuration where the first holds and the second does not, or where
+        // both hold, says the answer is not, and the line of a refusal.
+        const std::vector<std::tuple<decltype(&Services::IsEqual), const Formula*, const Formula*, const char*>>
+            comparisons = {
+                {&Services::IsEqual, &lessOne, &cnf, "ERROR: IsEqual is left undecided: the solver met its limit."},
+                {&Services::IsIncluding, &lessOne, &cnf,
+                 "ERROR: IsIncluding is left undecided: the solver met its limit."},
+                {&Services::IsIncluding, &cnf, &other,
+                 "ERROR: IsIncluding is left undecided: the solver met its limit."},
+                {&Services::IsIntersect, &cnf, &other,
+                 "ERROR: IsIntersect is left undecided: the solver met its limit."},
+            };
+        for (const auto& [compare, reference, compared, line] : comparisons) {
+            const ZAVBinary& referenceForm = reference == &lessOne ? wider : form;
+            const ZAVBinary& comparedForm = compared == &cnf ? form : another;
+            ZAVListValZAVBoolean results;
+            const TraceCapture trace;
+            const HRESULT status = compare(referenceForm, {comparedForm}, View::Current, View::Current, results);
+            if (status != S_OK) {
+                EXPECT_EQ(status, E_FAIL) << name << ' ' << line;
+                EXPECT_THAT(trace.Errors(), testing::ElementsAre(line)) << name;
+                EXPECT_EQ(results.Size(), 0) << name << ' ' << line;
+                continue;
+            }
+            ASSERT_EQ(results.Size(), 1) << name << ' ' << line;
+            EXPECT_THAT(trace.Errors(), testing::IsEmpty()) << name;
+            // The form less a clause includes the form, and the two forms hold together where they were made to.
+            EXPECT_TRUE(compare != &Services::IsIncluding || compared != &cnf || results[1] != 0) << name;
+            EXPECT_TRUE(compare != &Services::IsIntersect || results[1] != 0) << name;
+            for (const std::vector<bool>& chosen : configurations) {
+                const bool first = holds(*reference, chosen), second = holds(*compared, chosen);
+                const bool contradicts = compare == &Services::IsEqual       ? first != second
+                                         : compare == &Services::IsIncluding ? second && !first
+                                                                             : first && second;
+                // Where the answer is true for equal and including, false for intersecting, no configuration may
+                // contradict it.
+                ASSERT_FALSE(((results[1] != 0) == (compare != &Services::IsIntersect)) && contradicts)
+                    << name << ' ' << line;
+            }
+        }
+    }
+}
 
 TEST_F(HardForms, DevelopAnswersOrRefusesEachWithTheLineOfItsLimit)
 {

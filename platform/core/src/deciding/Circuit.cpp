@@ -46,16 +46,21 @@ constexpr std::int64_t kOwnValues = -1;
 
 } // namespace
 
-class ConflictCounter final : public CaDiCaL::Learner {
+/// Counts the solver's work in one question, conflict by conflict through the clauses that it learns, one for each, and
+/// stops the solver once the work passes what the question may spend.
+class SolverWork final : public CaDiCaL::Learner, public CaDiCaL::Terminator {
 public:
     bool learning(int /*size*/) override
     {
-        ++count;
+        spent += perConflict;
         return false;
     }
     void learn(int /*literal*/) override {}
+    bool terminate() override { return spent >= allowed; }
 
-    std::int64_t count = 0;
+    std::int64_t perConflict = 1;
+    std::int64_t spent = 0;
+    std::int64_t allowed = INT64_MAX;
 };
 
 Variable::Variable(const Criterion& criterion)
@@ -594,19 +599,33 @@ std::vector<bool> Circuit::Needed(std::span<const Literal> literals)
     return isNeeded;
 }
 
+/// A conflict costs more, the more clauses the solver holds: its search between two conflicts and its analysis of one
+/// pass over the clauses that it watches, and where each conflict touches many of them the conflicts alone would let
+/// one question run for seconds.
+std::int64_t Circuit::WorkOfAConflict(std::int64_t clauses)
+{
+    return 1 + clauses / kClausesPerWork;
+}
+
 bool Circuit::Solve()
 {
     if (m_workLeft <= 0) {
         throw Undecided();
     }
-    const auto limit = static_cast<int>(std::min<std::int64_t>(kMostConflicts, m_workLeft));
-    m_solver->limit("conflicts", limit);
-    m_conflicts->count = 0;
+    const std::int64_t allowed = std::min(kMostWorkOfAQuestion, m_workLeft);
+    m_work->perConflict = WorkOfAConflict(m_solver->irredundant());
+    m_work->spent = 0;
+    m_work->allowed = allowed;
+    // Each conflict costs at least one: the solver stops there too, should it not ask the terminator in time.
+    m_solver->limit("conflicts", static_cast<int>(std::min<std::int64_t>(kMostConflicts, allowed)));
     const int result = m_solver->solve();
     if (m_workLeft != INT64_MAX) {
         // A question that the solver answers without a conflict still costs something.
-        m_workLeft -= std::max<std::int64_t>(m_conflicts->count, 1);
-        if (result == kUndecided && limit < kMostConflicts) {
+        m_workLeft -= std::max<std::int64_t>(m_work->spent, 1);
+        // Where what the call had left was the tighter limit, the solver stopped at it, by its work or by as many
+        // conflicts; where the limit of one question was, what the call has left goes on.
+        if (result == kUndecided && allowed < kMostWorkOfAQuestion &&
+            (m_work->spent >= allowed || allowed <= kMostConflicts)) {
             m_workLeft = 0;
         }
     }
@@ -633,10 +652,11 @@ void Circuit::Prepare(Literal literal)
         // questions themselves. The wall clock is read without the kernel; the times serve only its statistics.
         m_solver->set("realtime", 1);
         m_solver->set("profile", 0);
-        if (!m_conflicts) {
-            m_conflicts = std::make_unique<ConflictCounter>();
+        if (!m_work) {
+            m_work = std::make_unique<SolverWork>();
         }
-        m_solver->connect_learner(m_conflicts.get());
+        m_solver->connect_learner(m_work.get());
+        m_solver->connect_terminator(m_work.get());
         m_solver->add(SolverLiteral(kTrue));
         m_solver->add(0);
     }

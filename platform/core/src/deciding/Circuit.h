@@ -24,7 +24,7 @@ class Solver;
 
 namespace platform {
 
-class ConflictCounter;
+class SolverWork;
 
 /// What a criterion is about. Criteria of different variables are independent of each other.
 struct Variable {
@@ -59,15 +59,24 @@ struct Variable {
 /// solver is asked: two gates that differ in a sample are not equal. A question whose inputs tell few configurations
 /// apart is decided by trying each of them. The graph only grows; one circuit serves one thread.
 ///
-/// The solver may meet as many conflicts as kMostConflicts in answering one question, and all the questions together as
-/// many as LimitWork allows; a question that it leaves undecided then throws Undecided. Each public operation of the
-/// core that asks a circuit catches it (see Decided).
+/// The solver's work is counted by its conflicts, each weighed by the clauses that the solver holds (see
+/// WorkOfAConflict), so that a bound in work bounds the time of a question on a small formula and on a large one alike,
+/// and still does not depend on the machine or its load. The solver may spend kMostWorkOfAQuestion, and meet at most
+/// kMostConflicts, in answering one question, and all the questions together as much as LimitWork allows; a question
+/// that it leaves undecided then throws Undecided. Each public operation of the core that asks a circuit catches it
+/// (see Decided).
 class Circuit {
 public:
     /// Thrown where the solver meets its limit. It never leaves the core.
     struct Undecided {};
-    /// The limit, counted in the solver's own work so that an answer does not depend on the machine or its load.
+    /// The limits of one question, counted in the solver's own work so that an answer does not depend on the machine or
+    /// its load. Below kClausesPerWork clauses a conflict costs one, so that there the conflicts bound a question.
     static constexpr int kMostConflicts = 10'000;
+    static constexpr std::int64_t kMostWorkOfAQuestion = 32'768;
+    static constexpr std::int64_t kClausesPerWork = 4096;
+
+    /// The work of one conflict of a solver that holds this many clauses.
+    static std::int64_t WorkOfAConflict(std::int64_t clauses);
 
     /// A gate and a sign: twice the gate's number, and one more when it is negated.
     using Literal = std::uint32_t;
@@ -115,9 +124,10 @@ public:
     /// Lets the solver go, so that the next questions take a solver that knows only what they need.
     void Forget();
 
-    /// The conflicts that the solver may still meet in all the questions to come, together; unbounded until this is
-    /// called. A question that needs more throws Undecided, and so does every later one.
-    void LimitWork(std::int64_t conflicts) { m_workLeft = conflicts; }
+    /// The work that the solver may still spend in all the questions to come, together, counted as WorkOfAConflict
+    /// weighs each conflict, and at least one for a question; unbounded until this is called. A question that needs
+    /// more throws Undecided, and so does every later one.
+    void LimitWork(std::int64_t work) { m_workLeft = work; }
     /// Whether a question was left undecided because the work that LimitWork allowed ran out, rather than by the limit
     /// of one question.
     bool IsWorkSpent() const { return m_workLeft <= 0; }
@@ -251,8 +261,8 @@ private:
     HashMap<Criterion, Literal> m_criteria;
     std::uint64_t m_random = 0x9E3779B97F4A7C15ULL;
 
-    /// Counts the solver's conflicts by the clauses that it learns, one for each; it outlives the solver.
-    std::unique_ptr<ConflictCounter> m_conflicts;
+    /// Counts the solver's work in the question under way, and stops it at its limit; it outlives the solver.
+    std::unique_ptr<SolverWork> m_work;
     std::unique_ptr<CaDiCaL::Solver> m_solver;
     std::int64_t m_workLeft = INT64_MAX;
     std::vector<bool> m_isEncoded;

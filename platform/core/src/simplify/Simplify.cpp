@@ -15,9 +15,9 @@ using Op = Formula::Op;
 using Literal = Circuit::Literal;
 
 /// How many of some sets of stretches of a line hold on each stretch, and the fewest on a run of them.
-class Cover {
+class StretchCounts {
 public:
-    explicit Cover(std::size_t size) : m_size(size), m_fewest(4 * size), m_added(4 * size) {}
+    explicit StretchCounts(std::size_t size) : m_size(size), m_fewest(4 * size), m_added(4 * size) {}
 
     void Add(std::size_t first, std::size_t end, int count) { Add(1, 0, m_size, first, end, count); }
     int Fewest(std::size_t first, std::size_t end) const { return Fewest(1, 0, m_size, first, end); }
@@ -380,7 +380,7 @@ private:
                 return place.empty() ? 0 : std::lower_bound(places.begin(), places.end(), place) - places.begin() + 1;
             };
             std::vector<std::vector<std::pair<std::size_t, std::size_t>>> decides(positions.size());
-            Cover cover(places.size() + 1);
+            StretchCounts counts(places.size() + 1);
             for (std::size_t member = 0; member < positions.size(); ++member) {
                 // The operand decides where its criterion holds, or where it does not when the two signs differ.
                 const bool decidesWhereFalse = (m_formula.OpOf(operands[positions[member]]) == Op::Not) != isAnd;
@@ -392,16 +392,16 @@ private:
                 for (std::size_t run = decidesWhereFalse ? 0 : 1; run + 1 < starts.size(); run += 2) {
                     if (starts[run] < starts[run + 1]) {
                         decides[member].emplace_back(starts[run], starts[run + 1]);
-                        cover.Add(starts[run], starts[run + 1], 1);
+                        counts.Add(starts[run], starts[run + 1], 1);
                     }
                 }
             }
             for (std::size_t member = positions.size(); member-- > 0;) {
                 const bool isCovered = std::all_of(decides[member].begin(), decides[member].end(),
-                                                   [&](auto run) { return cover.Fewest(run.first, run.second) >= 2; });
+                                                   [&](auto run) { return counts.Fewest(run.first, run.second) >= 2; });
                 if (isCovered) {
                     for (const auto& [first, end] : decides[member]) {
-                        cover.Add(first, end, -1);
+                        counts.Add(first, end, -1);
                     }
                     operands[positions[member]] = Formula::kNone;
                 }

@@ -105,8 +105,8 @@ bool Witnesses::IsAbsorbed(std::size_t term)
             std::find_if(own.begin(), own.end(), [&](const OwnLine& of) { return of.line == first->first; });
         const std::array<Run, 1> everywhere = {
             {{Start(first->first), static_cast<std::uint32_t>(m_lines[first->first].places.size() + 1)}}};
-        if (Cover({first, end},
-                  ownLine != own.end() ? std::span<const Run>(ownLine->holding) : std::span<const Run>(everywhere))) {
+        if (HoldTogetherOn({first, end}, ownLine != own.end() ? std::span<const Run>(ownLine->holding)
+                                                              : std::span<const Run>(everywhere))) {
             return true;
         }
         first = end;
@@ -228,7 +228,8 @@ void Witnesses::AddingOnOneLine(std::size_t term, std::span<const OwnLine> own)
     m_work += static_cast<std::int64_t>(m_words + adding.size());
 }
 
-bool Witnesses::Cover(std::span<const std::pair<std::uint32_t, std::uint32_t>> terms, std::span<const Run> wanted) const
+bool Witnesses::HoldTogetherOn(std::span<const std::pair<std::uint32_t, std::uint32_t>> terms,
+                               std::span<const Run> wanted) const
 {
     const std::uint32_t line = terms.front().first;
     // How many of them hold on each stretch, by the changes from one stretch to the next.

@@ -121,7 +121,8 @@ private:
     void AddingOnOneLine(std::size_t term, std::span<const OwnLine> own);
 
     /// Whether the terms, with their line, together hold on every stretch of the runs.
-    bool Cover(std::span<const std::pair<std::uint32_t, std::uint32_t>> terms, std::span<const Run> wanted) const;
+    bool HoldTogetherOn(std::span<const std::pair<std::uint32_t, std::uint32_t>> terms,
+                        std::span<const Run> wanted) const;
 
     Witnesses(Circuit& circuit, const std::vector<Criteria>& terms);
 
