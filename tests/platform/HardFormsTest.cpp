@@ -233,11 +233,12 @@ TEST_F(HardForms, EveryCallOnLongOrManyClausesAnswersOrRefusesWithItsLine)
                 EXPECT_EQ(status, E_FAIL) << name;
                 EXPECT_TRUE(IsSame(result, cnf)) << name;
                 // One question may meet the solver's limit, or the questions of the call together theirs.
-                EXPECT_THAT(trace.Errors(),
-                            testing::ElementsAre(testing::AnyOf(
-                                "ERROR: develop is left undecided: the solver met its limit.",
-                                "ERROR: develop is left undecided: its questions together met the solver's limit of "
-                                "conflicts for one call.")))
+                EXPECT_THAT(
+                    trace.Errors(),
+                    testing::ElementsAre(testing::AnyOf(
+                        "ERROR: develop is left undecided: the solver met its limit.",
+                        "ERROR: develop is left undecided: its questions together met the solver's limit for one "
+                        "call.")))
                     << name;
             }
         }

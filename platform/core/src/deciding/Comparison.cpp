@@ -181,9 +181,9 @@ HRESULT ZAVCfgEffectivityExpressionHandler::SetExpression(const ZAVBinary& form)
                     "ERROR: SetExpression is refused: it found more than 10,000 terms before they could be reduced to a normal form.",
                 .criteriaFound =
                     "ERROR: SetExpression is refused: it found terms of more than a million criteria all told before they could be reduced to a normal form.",
-                .conflicts =
-                    "ERROR: SetExpression is left undecided: its questions together met the solver's limit of conflicts for one call.",
-                .work =
+                .callWork =
+                    "ERROR: SetExpression is left undecided: its questions together met the solver's limit for one call.",
+                .enumeration =
                     "ERROR: SetExpression is refused: the solver's work in finding the terms one by one passed its bound for one call.",
                 .question = "ERROR: SetExpression is left undecided: the solver met its limit.",
             },

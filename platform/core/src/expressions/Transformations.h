@@ -25,10 +25,10 @@ struct Refused {
         /// form may be smaller.
         TermsFound,
         CriteriaFound,
-        /// The conflicts of all the solver's questions of the call together.
-        Conflicts,
+        /// The solver's work in all the questions of the call together.
+        CallWork,
         /// The solver's work in finding the terms one by one.
-        Work,
+        Enumeration,
     };
     Bound bound;
 };
@@ -44,8 +44,8 @@ struct Refusals {
     const char* criteria;
     const char* termsFound;
     const char* criteriaFound;
-    const char* conflicts;
-    const char* work;
+    const char* callWork;
+    const char* enumeration;
     const char* question;
 };
 
@@ -56,8 +56,8 @@ HRESULT Decided(const Refusals& refusals, Work&& work, int line = __builtin_LINE
     try {
         return work();
     } catch (const Refused& refused) {
-        const std::array lines = {refusals.terms,         refusals.criteria,  refusals.termsFound,
-                                  refusals.criteriaFound, refusals.conflicts, refusals.work};
+        const std::array lines = {refusals.terms,         refusals.criteria, refusals.termsFound,
+                                  refusals.criteriaFound, refusals.callWork, refusals.enumeration};
         WriteRefusal(lines[static_cast<std::size_t>(refused.bound)], line, file);
         return E_FAIL;
     } catch (const Circuit::Undecided&) {

@@ -146,9 +146,9 @@ std::unique_ptr<PLMCfgEeDnf> PLMCfgEeDnfConvertor::NodeRef2Dnf(const PLMCfgEeNod
                 "ERROR: NodeRef2Dnf is refused: it found more than 10,000 terms before they could be reduced to a normal form.",
             .criteriaFound =
                 "ERROR: NodeRef2Dnf is refused: it found terms of more than a million criteria all told before they could be reduced to a normal form.",
-            .conflicts =
-                "ERROR: NodeRef2Dnf is left undecided: its questions together met the solver's limit of conflicts for one call.",
-            .work =
+            .callWork =
+                "ERROR: NodeRef2Dnf is left undecided: its questions together met the solver's limit for one call.",
+            .enumeration =
                 "ERROR: NodeRef2Dnf is refused: the solver's work in finding the terms one by one passed its bound for one call.",
             .question = "ERROR: NodeRef2Dnf is left undecided: the solver met its limit.",
         },

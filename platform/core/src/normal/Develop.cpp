@@ -329,7 +329,7 @@ Terms Developer::Enumerate()
         if (stepsLeft < 0 && found.Size() > checkWorkAt) {
             found.Compact();
             if (found.Size() > kTermsBeforeBound) {
-                throw Refused{Refused::Bound::Work};
+                throw Refused{Refused::Bound::Enumeration};
             }
             checkWorkAt = found.Size() + kMaxTerms / 16;
         }
@@ -504,7 +504,7 @@ HRESULT Develop(Formula& formula)
         return S_OK;
     } catch (const Circuit::Undecided&) {
         if (circuit.IsWorkSpent()) {
-            throw Refused{Refused::Bound::Conflicts};
+            throw Refused{Refused::Bound::CallWork};
         }
         throw;
     }
