@@ -19,12 +19,12 @@ namespace platform {
 namespace develop {
 namespace {
 
-/// Refuses where the terms found pass the size of a normal form: they may still combine into fewer, and the line says
-/// so.
-void RefuseIfPastTheSize(const Antichain& found)
+/// Refuses where the terms found, or their literals, pass the size of a normal form: they may still combine into fewer,
+/// and the line says so.
+void RefuseIfPastTheSize(std::size_t terms, std::size_t literals)
 {
-    if (found.Size() > kMaxTerms || found.LiteralCount() > kMaxLiterals) {
-        throw Refused{found.Size() > kMaxTerms ? Refused::Bound::TermsFound : Refused::Bound::CriteriaFound};
+    if (terms > kMaxTerms || literals > kMaxLiterals) {
+        throw Refused{terms > kMaxTerms ? Refused::Bound::TermsFound : Refused::Bound::CriteriaFound};
     }
 }
 
@@ -228,31 +228,56 @@ std::optional<Terms> Developer::AsWritten()
     // Past the size, terms that differ only in the sign of one criterion are joined into one without it, which means
     // the same; where that brings them within the size, they are the result. Where it does not, the solver would find
     // the terms one by one, each at the cost of the whole form, and drop few: develop refuses by the terms found.
+    const std::pair written = {found.Size(), found.LiteralCount()};
+    Terms terms = found.Take();
+    if (!Join(terms)) {
+        RefuseIfPastTheSize(written.first, written.second);
+    }
     Antichain joined(m_steps);
-    for (Term& shorter : Joined(found.Take())) {
+    for (Term& shorter : terms) {
         joined.AddNew(std::move(shorter));
     }
     joined.Compact();
-    RefuseIfPastTheSize(joined);
+    RefuseIfPastTheSize(joined.Size(), joined.LiteralCount());
     return Unranked(joined.Take());
 }
 
 /// Joins each two terms that differ only in the sign of one literal into the term without it, again on the terms
 /// that that gives, until no two are left to join or the work of the search is spent. A term that joins none is kept
-/// as it is.
-Terms Developer::Joined(Terms terms)
+/// as it is. Gives whether any two were joined.
+bool Developer::Join(Terms& terms)
 {
+    bool isAnyJoined = false;
     for (bool isJoined = true; isJoined && m_steps >= 0;) {
         isJoined = false;
         std::sort(terms.begin(), terms.end());
         terms.erase(std::unique(terms.begin(), terms.end()), terms.end());
+        // Only terms of the same leaves can join: those of leaves that no other term has are passed over.
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> leavesOf;
+        for (std::uint32_t index = 0; index < terms.size(); ++index) {
+            std::uint64_t hash = 0;
+            for (const Literal literal : terms[index]) {
+                hash = (hash ^ NodeOf(literal)) * 0x100000001B3ULL;
+            }
+            leavesOf.emplace_back(hash, index);
+        }
+        std::sort(leavesOf.begin(), leavesOf.end());
+        std::vector<bool> isShared(terms.size());
+        for (std::size_t next = 1; next < leavesOf.size(); ++next) {
+            if (leavesOf[next].first == leavesOf[next - 1].first) {
+                isShared[leavesOf[next].second] = isShared[leavesOf[next - 1].second] = true;
+            }
+        }
+        m_steps -= static_cast<std::int64_t>(terms.size());
         Terms next;
         Term other;
-        for (const Term& term : terms) {
+        for (std::uint32_t index = 0; index < terms.size(); ++index) {
+            const Term& term = terms[index];
             bool joins = false;
             other = term;
-            m_steps -= static_cast<std::int64_t>(term.size() * (term.size() + 1));
-            for (std::size_t position = 0; position < term.size(); ++position) {
+            m_steps -= static_cast<std::int64_t>(term.size());
+            for (std::size_t position = 0; position < term.size() && isShared[index]; ++position) {
+                m_steps -= static_cast<std::int64_t>(term.size());
                 // The opposite literal keeps the term in order: a literal and its opposite are of one leaf.
                 other[position] = Opposite(other[position]);
                 if (std::binary_search(terms.begin(), terms.end(), other)) {
@@ -268,8 +293,9 @@ Terms Developer::Joined(Terms terms)
             isJoined = isJoined || joins;
         }
         terms = std::move(next);
+        isAnyJoined = isAnyJoined || isJoined;
     }
-    return terms;
+    return isAnyJoined;
 }
 
 /// Whether the formula names each criterion in one sign only, none constant, and no two of one line. What it means is
@@ -347,13 +373,13 @@ Terms Developer::Enumerate()
         found.AddNew(std::move(term));
         if (found.Size() > compactAt.first || found.LiteralCount() > compactAt.second) {
             found.Compact();
-            RefuseIfPastTheSize(found);
+            RefuseIfPastTheSize(found.Size(), found.LiteralCount());
             compactAt = {std::max(kMaxTerms, found.Size() + kMaxTerms / 16),
                          std::max(kMaxLiterals, found.LiteralCount() + kMaxLiterals / 16)};
         }
     }
     found.Compact();
-    RefuseIfPastTheSize(found);
+    RefuseIfPastTheSize(found.Size(), found.LiteralCount());
     return Unranked(found.Take());
 }
 

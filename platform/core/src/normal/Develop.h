@@ -123,7 +123,7 @@ private:
 
     std::optional<Terms> AsWritten();
     bool IsUnate() const;
-    Terms Joined(Terms terms);
+    bool Join(Terms& terms);
     Terms Enumerate();
     bool IsSurelyTooLarge(const std::vector<Circuit::Literal>& literals, const Circuit::Witness& witness);
     Term Shrunk(Term term, const std::vector<Circuit::Literal>& literals);
