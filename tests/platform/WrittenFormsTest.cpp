@@ -96,8 +96,8 @@ constexpr const char* kFound =
 
 TEST_F(WrittenForms, DevelopOfAnOrOfManyConjunctionsAnswersOrRefusesWithItsLine)
 {
-    // Each two options with the next and two others, in each of the signs of the others: four conjunctions join into
-    // the two options alone.
+    // Each of the first 100 options with the one after it and two others, in each of the signs of the others: the four
+    // conjunctions join into the two options alone.
     std::vector<Conjunction> joining;
     for (std::size_t group = 0; joining.size() < 12'000; ++group) {
         const std::size_t option = group % 100;
