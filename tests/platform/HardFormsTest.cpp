@@ -296,6 +296,19 @@ TEST_F(HardForms, DevelopAnswersOrRefusesEachWithTheLineOfItsLimit)
     constexpr const char* kWork = "ERROR: develop is refused: the solver's work in finding the terms one by one passed "
                                   "its bound for one call.";
     constexpr const char* kQuestion = "ERROR: develop is left undecided: the solver met its limit.";
+    constexpr const char* kCallWork =
+        "ERROR: develop is left undecided: its questions together met the solver's limit for one call.";
+    // Clauses that hold in a configuration of their own, whose conflicts cost the solver much.
+    const auto planted = [&](std::size_t width, std::size_t optionCount, std::size_t clauseCount) {
+        Formula cnf;
+        const std::vector<Formula::Id> leaves = Leaves(cnf, optionCount);
+        std::vector<bool> chosen(optionCount);
+        for (std::size_t option = 0; option < optionCount; ++option) {
+            chosen[option] = random() % 2 == 0;
+        }
+        RandomCnf(leaves, cnf, width, clauseCount, chosen, random);
+        return cnf;
+    };
     const std::vector<std::tuple<const char*, Formula, const char*>> cases = {
         {"13 clauses of two options, 8,192 terms", PairedClauses(13), nullptr},
         {"12 clauses of two options and a ladder, 8,192 terms", LadderedClauses(12, 100), nullptr},
@@ -305,6 +318,7 @@ TEST_F(HardForms, DevelopAnswersOrRefusesEachWithTheLineOfItsLimit)
         {"random clauses of 300 options", RandomClauses(300), kQuestion},
         {"the parity of 40 options", Parity(40), kFound},
         {"10 pigeons in 9 holes", Pigeons(9), kQuestion},
+        {"a random 8-CNF of 40 options and 6,800 clauses", planted(8, 40, 6800), kCallWork},
     };
     for (const auto& [name, formula, error] : cases) {
         PLMCfgEeEffectivityExpression expression(formula);
