@@ -232,7 +232,14 @@ TEST_F(HardForms, EveryCallOnLongOrManyClausesAnswersOrRefusesWithItsLine)
                 EXPECT_FALSE(isSimplify) << name << ": simplify refused";
                 EXPECT_EQ(status, E_FAIL) << name;
                 EXPECT_TRUE(IsSame(result, cnf)) << name;
-                EXPECT_THAT(trace.Errors(), testing::ElementsAre(testing::StartsWith("ERROR: develop is "))) << name;
+                // One question may meet the solver's limit, or the questions of the call together theirs.
+                EXPECT_THAT(
+                    trace.Errors(),
+                    testing::ElementsAre(testing::AnyOf(
+                        "ERROR: develop is left undecided: the solver met its limit.",
+                        "ERROR: develop is left undecided: its questions together met the solver's limit for one "
+                        "call.")))
+                    << name;
             }
         }
 
@@ -281,16 +288,34 @@ TEST_F(HardForms, EveryCallOnLongOrManyClausesAnswersOrRefusesWithItsLine)
 
 TEST_F(HardForms, DevelopAnswersOrRefusesEachWithTheLineOfItsLimit)
 {
-    constexpr const char* kTerms = "ERROR: develop is refused: its normal form would have more than 10,000 terms.";
-    constexpr const char* kWork = "ERROR: develop is left undecided: the solver met its limit.";
+    constexpr const char* kFound =
+        "ERROR: develop is refused: it found more than 10,000 terms before they could be reduced to a normal form.";
+    constexpr const char* kWork = "ERROR: develop is refused: the solver's work in finding the terms one by one passed "
+                                  "its bound for one call.";
+    constexpr const char* kQuestion = "ERROR: develop is left undecided: the solver met its limit.";
+    constexpr const char* kCallWork =
+        "ERROR: develop is left undecided: its questions together met the solver's limit for one call.";
+    // Clauses that hold in a configuration of their own, whose conflicts cost the solver much.
+    const auto planted = [&](std::size_t width, std::size_t optionCount, std::size_t clauseCount) {
+        Formula cnf;
+        const std::vector<Formula::Id> leaves = Leaves(cnf, optionCount);
+        std::vector<bool> chosen(optionCount);
+        for (std::size_t option = 0; option < optionCount; ++option) {
+            chosen[option] = random() % 2 == 0;
+        }
+        RandomCnf(leaves, cnf, width, clauseCount, chosen, random);
+        return cnf;
+    };
     const std::vector<std::tuple<const char*, Formula, const char*>> cases = {
         {"13 clauses of two options, 8,192 terms", PairedClauses(13), nullptr},
         {"12 clauses of two options and a ladder, 8,192 terms", LadderedClauses(12, 100), nullptr},
         {"the same beside 4,000 options", LadderedClauses(12, 4000), kWork},
+        {"13 clauses of two options and a ladder, 16,384 terms", LadderedClauses(13, 100), kFound},
         {"random clauses of 60 options", RandomClauses(60), nullptr},
-        {"random clauses of 300 options", RandomClauses(300), kWork},
-        {"the parity of 40 options", Parity(40), kTerms},
-        {"10 pigeons in 9 holes", Pigeons(9), kWork},
+        {"random clauses of 300 options", RandomClauses(300), kQuestion},
+        {"the parity of 40 options", Parity(40), kFound},
+        {"10 pigeons in 9 holes", Pigeons(9), kQuestion},
+        {"a random 8-CNF of 40 options and 6,800 clauses", planted(8, 40, 6800), kCallWork},
     };
     for (const auto& [name, formula, error] : cases) {
         PLMCfgEeEffectivityExpression expression(formula);

@@ -198,7 +198,15 @@ HRESULT ZAVCfgEffectivityExpressionHandler::SetExpression(const ZAVBinary& form)
                 .terms = "ERROR: SetExpression is refused: its normal form would have more than 10,000 terms.",
                 .criteria =
                     "ERROR: SetExpression is refused: its normal form would have more than a million criteria all told.",
-                .work = "ERROR: SetExpression is left undecided: the solver met its limit.",
+                .termsFound =
+                    "ERROR: SetExpression is refused: it found more than 10,000 terms before they could be reduced to a normal form.",
+                .criteriaFound =
+                    "ERROR: SetExpression is refused: it found terms of more than a million criteria all told before they could be reduced to a normal form.",
+                .callWork =
+                    "ERROR: SetExpression is left undecided: its questions together met the solver's limit for one call.",
+                .enumeration =
+                    "ERROR: SetExpression is refused: the solver's work in finding the terms one by one passed its bound for one call.",
+                .question = "ERROR: SetExpression is left undecided: the solver met its limit.",
             },
             [&] { return platform::Develop(formula); });
     }

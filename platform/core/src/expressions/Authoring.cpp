@@ -30,8 +30,8 @@ auto Answered(Work&& work)
         return work();
     } catch (const Circuit::Undecided&) {
         throw std::runtime_error("the solver met its limit");
-    } catch (const TooLarge&) {
-        throw std::runtime_error("the normal form of a selection is too large");
+    } catch (const Refused&) {
+        throw std::runtime_error("develop of a selection is refused");
     }
 }
 

@@ -142,7 +142,15 @@ std::unique_ptr<PLMCfgEeDnf> PLMCfgEeDnfConvertor::NodeRef2Dnf(const PLMCfgEeNod
             .terms = "ERROR: NodeRef2Dnf is refused: its normal form would have more than 10,000 terms.",
             .criteria =
                 "ERROR: NodeRef2Dnf is refused: its normal form would have more than a million criteria all told.",
-            .work = "ERROR: NodeRef2Dnf is left undecided: the solver met its limit.",
+            .termsFound =
+                "ERROR: NodeRef2Dnf is refused: it found more than 10,000 terms before they could be reduced to a normal form.",
+            .criteriaFound =
+                "ERROR: NodeRef2Dnf is refused: it found terms of more than a million criteria all told before they could be reduced to a normal form.",
+            .callWork =
+                "ERROR: NodeRef2Dnf is left undecided: its questions together met the solver's limit for one call.",
+            .enumeration =
+                "ERROR: NodeRef2Dnf is refused: the solver's work in finding the terms one by one passed its bound for one call.",
+            .question = "ERROR: NodeRef2Dnf is left undecided: the solver met its limit.",
         },
         [&] {
             dnf = platform::ToDnf(node);
