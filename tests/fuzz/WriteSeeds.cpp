@@ -12,7 +12,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::pair<const char*, std::vector<fuzz::Seed> (*)()> targets[] = {
-        {"compiled_forms", fuzz::CompiledSeeds}, {"xml_filters", fuzz::XmlSeeds}, {"linked_forms", fuzz::LinkedSeeds}};
+        {"compiled_forms", fuzz::CompiledSeeds}, {"xml_filters", fuzz::XmlSeeds}, {"linked_forms", fuzz::LinkedSeeds},
+        {"normal_forms", fuzz::NormalSeeds}};
     for (const auto& [target, seeds] : targets) {
         const std::filesystem::path folder = std::filesystem::path(argv[1]) / target;
         std::filesystem::remove_all(folder);
