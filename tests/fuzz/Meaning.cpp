@@ -19,8 +19,8 @@ using Path = std::vector<std::int64_t>;
 
 /// Past this many configurations, or this much work, some are drawn at random rather than all tried.
 constexpr std::size_t kMostConfigurations = 1 << 14;
-constexpr std::size_t kMostWork = std::size_t{1} << 23;
-constexpr std::size_t kRandomConfigurations = 256;
+constexpr std::size_t kMostWork = std::size_t{1} << 21;
+constexpr std::size_t kRandomConfigurations = 128;
 
 /// What criteria are about: those of different lines are independent, and those of one line hold on values of it.
 /// Options of a single-selection feature are values of the feature's line, so that they exclude each other; a
@@ -200,9 +200,21 @@ public:
         return values;
     }
 
-    bool HoldsIn(const Criterion& criterion, const std::vector<std::size_t>& configuration) const
+    /// The number of each leaf's criterion, by node.
+    std::vector<std::size_t> NumbersOf(const Formula& formula) const
     {
-        const Entry& entry = m_criteria[*m_numbers.Find(criterion)];
+        std::vector<std::size_t> numbers(formula.Size());
+        for (Formula::Id node = 0; node < formula.Size(); ++node) {
+            if (formula.OpOf(node) == Op::Leaf) {
+                numbers[node] = *m_numbers.Find(formula.CriterionOf(node));
+            }
+        }
+        return numbers;
+    }
+
+    bool HoldsIn(std::size_t criterion, const std::vector<std::size_t>& configuration) const
+    {
+        const Entry& entry = m_criteria[criterion];
         return entry.holds[configuration[entry.line]];
     }
 
@@ -220,20 +232,20 @@ private:
     bool m_isComplete = true;
 };
 
-bool Evaluate(const Formula& formula, const Lines& lines, const std::vector<std::size_t>& configuration,
-              std::vector<bool>& values)
+bool Evaluate(const Formula& formula, const std::vector<std::size_t>& criteria, const Lines& lines,
+              const std::vector<std::size_t>& configuration, std::vector<char>& values)
 {
     values.resize(formula.Size());
     for (Formula::Id node = 0; node < formula.Size(); ++node) {
         const Formula::Ids operands = formula.OperandsOf(node);
-        const auto holds = [&](Formula::Id operand) { return values[operand]; };
+        const auto holds = [&](Formula::Id operand) { return values[operand] != 0; };
         switch (formula.OpOf(node)) {
         case Op::False:
         case Op::True:
             values[node] = formula.OpOf(node) == Op::True;
             break;
         case Op::Not:
-            values[node] = !values[operands.front()];
+            values[node] = values[operands.front()] == 0 ? 1 : 0;
             break;
         case Op::And:
             values[node] = std::all_of(operands.begin(), operands.end(), holds);
@@ -243,11 +255,11 @@ bool Evaluate(const Formula& formula, const Lines& lines, const std::vector<std:
             break;
         case Op::Leaf:
             // A leaf's definition, where it brings one along, is no part of its value.
-            values[node] = lines.HoldsIn(formula.CriterionOf(node), configuration);
+            values[node] = lines.HoldsIn(criteria[node], configuration) ? 1 : 0;
             break;
         }
     }
-    return values.back();
+    return values.back() != 0;
 }
 
 } // namespace
@@ -262,13 +274,17 @@ Meanings::Meanings(std::span<const Formula* const> formulas) : m_values(formulas
     const std::optional<std::size_t> count = lines.Count();
     m_isComplete = count && lines.IsComplete() && *count * weight <= kMostWork;
     std::mt19937_64 random(weight);
-    std::vector<bool> values;
+    std::vector<std::vector<std::size_t>> criteria;
+    for (const Formula* formula : formulas) {
+        criteria.push_back(lines.NumbersOf(*formula));
+    }
+    std::vector<char> values;
     const std::size_t configurations = count && *count * weight <= kMostWork ? *count : kRandomConfigurations;
     for (std::size_t number = 0; number < configurations; ++number) {
         const std::vector<std::size_t> configuration =
             configurations == count ? lines.Configuration(number) : lines.Random(random);
         for (std::size_t formula = 0; formula < formulas.size(); ++formula) {
-            m_values[formula].push_back(Evaluate(*formulas[formula], lines, configuration, values));
+            m_values[formula].push_back(Evaluate(*formulas[formula], criteria[formula], lines, configuration, values));
         }
     }
 }

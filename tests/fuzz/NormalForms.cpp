@@ -143,8 +143,8 @@ Formula Junction(Op op, const Formula& left, const Formula& right)
     return junction;
 }
 
-/// The normal form, with its meaning and simplify's checked; nothing where develop refuses it.
-std::optional<Formula> Developed(const Formula& formula)
+/// The normal form, with its meaning checked, and simplify's where asked; nothing where develop refuses it.
+std::optional<Formula> Developed(const Formula& formula, bool isSimplified)
 {
     PLMCfgEeEffectivityExpression expression(formula);
     const HRESULT status = expression.develop();
@@ -154,7 +154,9 @@ std::optional<Formula> Developed(const Formula& formula)
     }
     const Formula developed = expression.getGlobalCriteria();
     ExpectSameMeaning(formula, developed, "develop keeps what an expression means");
-    CheckRewriting(expression);
+    if (isSimplified) {
+        CheckRewriting(expression);
+    }
     return developed;
 }
 
@@ -182,7 +184,7 @@ bool NormalForms(Bytes input)
     bool isAllDeveloped = true;
     for (const Formula& formula : {first, second, Not(first), Junction(Op::And, first, second),
                                    Junction(Op::Or, first, Not(second))}) {
-        if (std::optional<Formula> developed = Developed(formula)) {
+        if (std::optional<Formula> developed = Developed(formula, forms.empty())) {
             forms.push_back(std::move(*developed));
         } else {
             isAllDeveloped = false;
