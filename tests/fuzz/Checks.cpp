@@ -107,7 +107,7 @@ void CheckRewriting(PLMCfgEeExpression& expression, std::optional<bool> satisfia
         }
         ExpectSameMeaning(before, expression.getGlobalCriteria(),
                           rewrite == &PLMCfgEeExpression::develop ? "develop keeps what an expression means"
-                                                                   : "simplify keeps what an expression means");
+                                                                  : "simplify keeps what an expression means");
         if (satisfiable == false) {
             Expect(Classify(expression).isFalse(), "what never holds is rewritten to false");
         }

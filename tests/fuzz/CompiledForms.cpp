@@ -154,8 +154,7 @@ bool CompiledForms(Bytes input)
             if (!form.empty()) {
                 ZAVListValZAVBoolean results;
                 const ZAVBinary binary(binaries.back());
-                Expect(ZAVCfgExpressionComparisonServices::IsEqual(binary, {binary}, View::Source,
-                                                                   View::Source,
+                Expect(ZAVCfgExpressionComparisonServices::IsEqual(binary, {binary}, View::Source, View::Source,
                                                                    results) == E_UNABLE_TO_READ_COMPILED_FORM,
                        "the comparisons refuse what the reader refuses");
             }

@@ -24,11 +24,11 @@ bool CompiledForms(Bytes input);
 bool LinkedForms(Bytes input);
 /// The XML of a filter.
 bool XmlFilters(Bytes input);
-/// Two forms of many terms over a few lines, which the entry builds from the bytes, and compares by their normal forms,
-/// those of their negations and their junctions: forms large enough for the covers. The first byte sets how many
-/// stretches the lines may have, past the covers' limit or not; then each form is its number of terms, and for each
-/// its number of factors, and for each a byte that tells whether it is one literal or an Or of two, and two bytes for
-/// each literal.
+/// Two forms of many terms over a few lines, and a third of one term, which the entry builds from the bytes, and
+/// compares by their normal forms, those of their negations and their junctions: forms large enough for the covers.
+/// The first byte sets how many stretches the lines may have, past the covers' limit or not; then each form is its
+/// number of terms, and for each its number of factors, and for each a byte that tells whether it is one literal or an
+/// Or of two, and two bytes for each literal.
 bool NormalForms(Bytes input);
 
 /// The bytes as the core's buffers take them.

@@ -19,8 +19,10 @@ using Path = std::vector<std::int64_t>;
 
 /// Past this many configurations, or this much work, some are drawn at random rather than all tried.
 constexpr std::size_t kMostConfigurations = 1 << 14;
-constexpr std::size_t kMostWork = std::size_t{1} << 21;
-constexpr std::size_t kRandomConfigurations = 128;
+constexpr std::size_t kMostWork = std::size_t{1} << 19;
+constexpr std::size_t kRandomConfigurations = 64;
+/// Configurations in which a term of one of the formulas holds, drawn where not all are tried.
+constexpr std::size_t kMostTermConfigurations = 256;
 
 /// What criteria are about: those of different lines are independent, and those of one line hold on values of it.
 /// Options of a single-selection feature are values of the feature's line, so that they exclude each other; a
@@ -77,7 +79,8 @@ std::vector<Path> ValuesOf(std::span<const Criterion* const> ranges, bool& isCom
             if (!range->from.index.IsEmpty()) {
                 values.push_back(range->from.index.Levels());
             }
-            if (!range->to.index.IsEmpty() && range->to.index.Levels().front() < std::numeric_limits<std::int64_t>::max()) {
+            if (!range->to.index.IsEmpty() &&
+                range->to.index.Levels().front() < std::numeric_limits<std::int64_t>::max()) {
                 values.push_back({range->to.index.Levels().front() + 1});
             }
         }
@@ -212,6 +215,30 @@ public:
         return numbers;
     }
 
+    /// Changes the configuration on the lines of the literals, each a criterion's number and whether it is negated,
+    /// to values at random where they all hold; false where there are none.
+    bool MakeHold(std::span<const std::pair<std::size_t, bool>> literals, std::vector<std::size_t>& configuration,
+                  std::mt19937_64& random) const
+    {
+        for (const auto& [criterion, isNegated] : literals) {
+            const std::size_t line = m_criteria[criterion].line;
+            const std::size_t count = m_valueCounts[line];
+            const std::size_t start = random() % count;
+            bool isFound = false;
+            for (std::size_t step = 0; step < count && !isFound; ++step) {
+                configuration[line] = (start + step) % count;
+                isFound = std::all_of(literals.begin(), literals.end(), [&](const auto& literal) {
+                    return m_criteria[literal.first].line != line ||
+                           HoldsIn(literal.first, configuration) != literal.second;
+                });
+            }
+            if (!isFound) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     bool HoldsIn(std::size_t criterion, const std::vector<std::size_t>& configuration) const
     {
         const Entry& entry = m_criteria[criterion];
@@ -285,6 +312,41 @@ Meanings::Meanings(std::span<const Formula* const> formulas) : m_values(formulas
             configurations == count ? lines.Configuration(number) : lines.Random(random);
         for (std::size_t formula = 0; formula < formulas.size(); ++formula) {
             m_values[formula].push_back(Evaluate(*formulas[formula], criteria[formula], lines, configuration, values));
+        }
+    }
+    if (configurations == count) {
+        return;
+    }
+    // Where the configurations are drawn, each term of a normal form, or of the normal form that a form negates, gives
+    // one where it holds: there the form differs from one that lacks the term.
+    std::vector<std::pair<std::size_t, bool>> literals;
+    std::size_t drawn = 0;
+    for (std::size_t source = 0; source < formulas.size() && drawn < kMostTermConfigurations; ++source) {
+        const Formula& form = *formulas[source];
+        Formula::Id root = form.Root();
+        while (form.OpOf(root) == Op::Not && form.OpOf(form.OperandsOf(root).front()) != Op::Leaf) {
+            root = form.OperandsOf(root).front();
+        }
+        const Formula::Ids terms = form.OpOf(root) == Op::Or ? form.OperandsOf(root) : Formula::Ids(&root, 1);
+        for (const Formula::Id term : terms) {
+            literals.clear();
+            for (const Formula::Id factor :
+                 form.OpOf(term) == Op::And ? form.OperandsOf(term) : Formula::Ids(&term, 1)) {
+                const bool isNegated = form.OpOf(factor) == Op::Not;
+                const Formula::Id leaf = isNegated ? form.OperandsOf(factor).front() : factor;
+                if (form.OpOf(leaf) == Op::Leaf) {
+                    literals.emplace_back(criteria[source][leaf], isNegated);
+                }
+            }
+            std::vector<std::size_t> configuration = lines.Random(random);
+            if (drawn == kMostTermConfigurations || !lines.MakeHold(literals, configuration, random)) {
+                continue;
+            }
+            ++drawn;
+            for (std::size_t formula = 0; formula < formulas.size(); ++formula) {
+                m_values[formula].push_back(
+                    Evaluate(*formulas[formula], criteria[formula], lines, configuration, values));
+            }
         }
     }
 }

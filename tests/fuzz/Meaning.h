@@ -13,7 +13,8 @@
 namespace fuzz {
 
 /// The values of some formulas in configurations: every one that tells their criteria apart, where they are few
-/// enough, and otherwise some at random.
+/// enough; otherwise some at random, and for each term of a normal form among them, or of one that a formula negates,
+/// one in which the term holds.
 class Meanings {
 public:
     explicit Meanings(std::span<const platform::Formula* const> formulas);

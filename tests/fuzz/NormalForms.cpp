@@ -71,8 +71,8 @@ Criterion CriterionOf(std::uint8_t what, std::uint8_t where, std::int64_t spread
     }
     case 3:
         criterion.kind = Kind::SingleOption;
-        criterion.group.key = Key(2, what & 1);
-        criterion.subject.key = Key(3, where % 6);
+        criterion.group.key = Key(2, what & 3);
+        criterion.subject.key = Key(3, where % 3);
         break;
     case 4:
         criterion.kind = Kind::MultipleOption;
@@ -102,8 +102,8 @@ Criterion CriterionOf(std::uint8_t what, std::uint8_t where, std::int64_t spread
     return criterion;
 }
 
-/// A form of many terms, each an And of literals and of Ors of two: not yet a normal form.
-Formula FormOf(Reader& reader, std::int64_t spread)
+/// A form of up to that many terms, each an And of literals and of Ors of two: not yet a normal form.
+Formula FormOf(Reader& reader, std::int64_t spread, std::size_t mostTerms)
 {
     Formula formula;
     std::vector<Formula::Id> terms;
@@ -112,7 +112,7 @@ Formula FormOf(Reader& reader, std::int64_t spread)
         const Formula::Id leaf = formula.AddLeaf(CriterionOf(what, reader.Byte(), spread));
         return (what & kNegated) != 0 ? formula.AddNot(leaf) : leaf;
     };
-    for (std::size_t term = 0, count = 1 + reader.Number() % kMostTerms; term < count && !reader.AtEnd(); ++term) {
+    for (std::size_t term = 0, count = 1 + reader.Number() % mostTerms; term < count && !reader.AtEnd(); ++term) {
         std::vector<Formula::Id> factors;
         for (std::size_t factor = 0, size = 1 + reader.Byte() % 4; factor < size; ++factor) {
             if ((reader.Byte() & kTwoLiterals) != 0) {
@@ -175,15 +175,18 @@ bool NormalForms(Bytes input)
 {
     Reader reader(input);
     const std::int64_t spread = 4 + reader.Byte() % 124;
-    const Formula first = FormOf(reader, spread);
-    const Formula second = FormOf(reader, spread);
+    const Formula first = FormOf(reader, spread, kMostTerms);
+    const Formula second = FormOf(reader, spread, kMostTerms);
+    const Formula nudge = FormOf(reader, spread, 1);
 
-    // The normal forms of the two, of their negations and of their junctions, and the negations of the first two: the
-    // covers take each, and each pair of them, unless a line has too many stretches.
+    // The normal forms of the two, of their negations and of their junctions, and of the first with a little more and a
+    // little less, which differ from it only where the nudge holds; then the negations of the first two. The covers
+    // take each, and each pair of them, unless a line has too many stretches.
     std::vector<Formula> forms;
     bool isAllDeveloped = true;
-    for (const Formula& formula : {first, second, Not(first), Junction(Op::And, first, second),
-                                   Junction(Op::Or, first, Not(second))}) {
+    for (const Formula& formula :
+         {first, second, Not(first), Junction(Op::And, first, second), Junction(Op::Or, first, Not(second)),
+          Junction(Op::Or, first, nudge), Junction(Op::And, first, Not(nudge))}) {
         if (std::optional<Formula> developed = Developed(formula, forms.empty())) {
             forms.push_back(std::move(*developed));
         } else {
@@ -194,21 +197,38 @@ bool NormalForms(Bytes input)
         forms.push_back(Not(forms[form]));
     }
 
+    // Each form also within an And with true, which is no normal form, and so is compared in the circuit: the covers
+    // must answer as it does.
     std::vector<ZAVBinary> binaries;
+    std::vector<ZAVBinary> wrapped;
     std::vector<const Formula*> pointers;
     for (const Formula& form : forms) {
         binaries.push_back(platform::authoring::CompileEffectivity({.formula = form, .links = {}}));
+        wrapped.push_back(platform::authoring::CompileEffectivity(
+            {.formula = Junction(Op::And, form, Formula::Constant(true)), .links = {}}));
         pointers.push_back(&form);
     }
     const Meanings meanings(pointers);
-    for (std::size_t left = 0; left < forms.size(); ++left) {
+    // Each pair with one of the first two; the others add time more than faults.
+    for (std::size_t left = 0; left < std::min<std::size_t>(forms.size(), 2); ++left) {
         for (std::size_t right = left + 1; right < forms.size(); ++right) {
-            const Answers answers = {
-                .equal = Answer(&ZAVCfgExpressionComparisonServices::IsEqual, binaries[left], binaries[right]),
-                .intersect = Answer(&ZAVCfgExpressionComparisonServices::IsIntersect, binaries[left], binaries[right]),
-                .including = Answer(&ZAVCfgExpressionComparisonServices::IsIncluding, binaries[left], binaries[right]),
+            std::array<Answers, 2> answers;
+            for (const auto* list : {&binaries, &wrapped}) {
+                answers[list == &wrapped ? 1 : 0] = {
+                    .equal = Answer(&ZAVCfgExpressionComparisonServices::IsEqual, (*list)[left], (*list)[right]),
+                    .intersect =
+                        Answer(&ZAVCfgExpressionComparisonServices::IsIntersect, (*list)[left], (*list)[right]),
+                    .including =
+                        Answer(&ZAVCfgExpressionComparisonServices::IsIncluding, (*list)[left], (*list)[right]),
+                };
+            }
+            ExpectAnswersAgree(meanings, left, right, answers[0]);
+            const auto agree = [](std::optional<bool> covers, std::optional<bool> circuit) {
+                return !covers || !circuit || *covers == *circuit;
             };
-            ExpectAnswersAgree(meanings, left, right, answers);
+            Expect(agree(answers[0].equal, answers[1].equal) && agree(answers[0].intersect, answers[1].intersect) &&
+                       agree(answers[0].including, answers[1].including),
+                   "normal forms compare as they do within any other form");
         }
     }
     return isAllDeveloped;
@@ -216,24 +236,50 @@ bool NormalForms(Bytes input)
 
 std::vector<Seed> NormalSeeds()
 {
-    // Bytes of a fixed sequence, so that the seeds stay what they are; their first byte sets the spread of the units.
-    std::vector<Seed> seeds;
+    // Bytes of a fixed sequence, so that the seeds stay what they are. Each draws its literals from some kinds of
+    // criteria, with the units spread as its first byte says: lines of many stretches, past the covers' limit, and of
+    // few, such as the five of a feature of two options.
+    struct Shape {
+        const char* name;
+        std::uint8_t spread;
+        int terms;
+        std::vector<std::uint8_t> kinds;
+        std::uint8_t places;
+    };
+    const std::vector<Shape> shapes = {
+        {"every-line", 8, 24, {0, 1, 2, 3, 4, 5, 6, 7}, 255},
+        {"many-stretches", 120, 40, {0, 1, 2, 3, 4, 5, 6, 7}, 255},
+        {"features-of-two-options", 4, 20, {3}, 2},
+        {"short-unit-lines", 2, 20, {0, 1}, 255},
+        {"options-and-units", 3, 24, {0, 3, 4}, 2},
+        {"trees-and-dates", 6, 16, {5, 6}, 255},
+    };
     std::uint64_t state = 0x9E3779B97F4A7C15U;
-    for (const auto& [name, spread, terms] : std::initializer_list<std::tuple<const char*, std::uint8_t, std::uint8_t>>{
-             {"few-stretches", 8, 24}, {"some-stretches", 20, 40}, {"many-stretches", 120, 40}, {"small", 12, 6}}) {
+    const auto next = [&] {
+        state = state * 6364136223846793005U + 1442695040888963407U;
+        return static_cast<std::uint8_t>(state >> 56);
+    };
+    std::vector<Seed> seeds;
+    for (const Shape& shape : shapes) {
         Writer input;
-        input.Byte(spread);
-        for (int form = 0; form < 2; ++form) {
-            input.Number(terms - 1);
+        input.Byte(shape.spread);
+        for (const int terms : {shape.terms, shape.terms, 1}) {
+            input.Number(static_cast<std::size_t>(terms - 1));
             for (int term = 0; term < terms; ++term) {
-                input.Byte(static_cast<std::uint8_t>(term % 3));
-                for (int byte = 0; byte < 12; ++byte) {
-                    state = state * 6364136223846793005U + 1442695040888963407U;
-                    input.Byte(static_cast<std::uint8_t>(state >> 56));
+                const int factors = 1 + next() % 3;
+                input.Byte(static_cast<std::uint8_t>(factors - 1));
+                for (int factor = 0; factor < factors; ++factor) {
+                    const bool isPair = next() % 4 == 0;
+                    input.Byte(isPair ? kTwoLiterals : 0);
+                    for (int literal = 0; literal < (isPair ? 2 : 1); ++literal) {
+                        const std::uint8_t kind = shape.kinds[next() % shape.kinds.size()];
+                        input.Byte(static_cast<std::uint8_t>((next() & (kNegated | 7)) | kind << 3));
+                        input.Byte(static_cast<std::uint8_t>(next() % shape.places));
+                    }
                 }
             }
         }
-        seeds.push_back({name, input.Bytes()});
+        seeds.push_back({shape.name, input.Bytes()});
     }
     return seeds;
 }
