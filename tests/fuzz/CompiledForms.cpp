@@ -1,6 +1,5 @@
 #include "fuzz/Checks.h"
 #include "fuzz/Fuzz.h"
-
 #include "fuzz/Meaning.h"
 
 #include "core/Comparison.h"
