@@ -1,3 +1,6 @@
+// The comparison services, which tell of each of a list of forms whether it equals the reference, meets it or lies
+// within it: by their covers of cubes where both are large normal forms, and otherwise in a circuit. And SetExpression,
+// which develops a form and keeps its normal form and, for comparisons, the shorter of that and the form given.
 #include "core/Comparison.h"
 
 #include "core/src/deciding/Circuit.h"

@@ -1,3 +1,5 @@
+// The host's writing of expressions over the objects of a repository, and their compiling into linked forms, the
+// self-contained effectivity form, filters and composition binaries; and the reader of the selections of a filter.
 #include "core/host/Authoring.h"
 
 #include "core/src/deciding/Circuit.h"

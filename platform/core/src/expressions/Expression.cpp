@@ -1,3 +1,5 @@
+// What PLMCfgEeExpression does to its formula: inherited effectivities, views, develop with its refusals, and simplify;
+// and the classification of the criteria that a formula holds, with the value that its constants alone give it.
 #include "core/Expression.h"
 
 #include "core/src/deciding/Circuit.h"

@@ -1,3 +1,6 @@
+// Filters and normal forms: NodeRef2Dnf, the reading of a compiled form as an effectivity or a filter and the writing
+// of a filter, and the preparation of a filter for a context, where a composition rule whose criterion is selected
+// adds its selection to its child model's; one that fails gives every selection back as it was.
 #include "core/Filter.h"
 
 #include "core/Conversions.h"

@@ -1,3 +1,5 @@
+// The reader of the XML of filters: it refuses at once what does not belong in a filter, reads each selection's
+// expression to its normal form, and gives a volatile filter that holds the compiled form and the XML.
 #include "core/FilterConfig.h"
 
 #include "core/src/deciding/Circuit.h"
