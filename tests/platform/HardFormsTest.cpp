@@ -236,7 +236,7 @@ TEST_F(HardForms, EveryCallOnLongOrManyClausesAnswersOrRefusesWithItsLine)
                 EXPECT_THAT(
                     trace.Errors(),
                     testing::ElementsAre(testing::AnyOf(
-                        "ERROR: develop is left undecided: the solver met its limit.",
+                        "ERROR: develop is left undecided: one of its questions met the solver's limit for one question.",
                         "ERROR: develop is left undecided: its questions together met the solver's limit for one "
                         "call.")))
                     << name;
@@ -292,7 +292,8 @@ TEST_F(HardForms, DevelopAnswersOrRefusesEachWithTheLineOfItsLimit)
         "ERROR: develop is refused: it found more than 10,000 terms before they could be reduced to a normal form.";
     constexpr const char* kWork = "ERROR: develop is refused: the solver's work in finding the terms one by one passed "
                                   "its bound for one call.";
-    constexpr const char* kQuestion = "ERROR: develop is left undecided: the solver met its limit.";
+    constexpr const char* kQuestion =
+        "ERROR: develop is left undecided: one of its questions met the solver's limit for one question.";
     constexpr const char* kCallWork =
         "ERROR: develop is left undecided: its questions together met the solver's limit for one call.";
     // Clauses that hold in a configuration of their own, whose conflicts cost the solver much.
