@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <random>
+#include <set>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -75,6 +77,36 @@ protected:
         clauses.push_back(formula.Add(Op::Or, std::array{leaves[0], leaves[1], rest}));
         clauses.push_back(formula.Import(ladder.formula));
         formula.SetRoot(formula.Add(Op::And, clauses));
+        return formula;
+    }
+
+    /// An And of sums of new options, of the widths given, and of the ladder of LadderedClauses, which makes the solver
+    /// find the terms one by one: twice as many as the sums give, each with an option of each sum, one unit, and every
+    /// option of an And of `shared` more. The options of each sum, and the shared ones last, go to `options`.
+    Formula LadderedSums(const std::vector<std::size_t>& widths, std::size_t shared,
+                         std::vector<std::vector<Criterion>>& options)
+    {
+        Expression ladder = True();
+        for (int step = 0; step < 40; ++step) {
+            ladder = std::move(ladder) && (Units(bike, step, {}) || Units(trike, step, {}));
+        }
+        Formula formula;
+        std::vector<Formula::Id> conjuncts;
+        options.clear();
+        const auto optionsOf = [&](std::size_t count) {
+            const std::vector<Formula::Id> leaves = Leaves(formula, count);
+            options.emplace_back();
+            for (const Formula::Id leaf : leaves) {
+                options.back().push_back(formula.CriterionOf(leaf));
+            }
+            return leaves;
+        };
+        for (const std::size_t width : widths) {
+            conjuncts.push_back(formula.Add(Op::Or, optionsOf(width)));
+        }
+        conjuncts.push_back(formula.Add(Op::And, optionsOf(shared)));
+        conjuncts.push_back(formula.Import(ladder.formula));
+        formula.SetRoot(formula.Add(Op::And, conjuncts));
         return formula;
     }
 
@@ -329,6 +361,109 @@ TEST_F(HardForms, DevelopAnswersOrRefusesEachWithTheLineOfItsLimit)
         } else {
             EXPECT_EQ(status, E_FAIL) << name;
             EXPECT_TRUE(IsSame(expression.getGlobalCriteria(), formula)) << name;
+            EXPECT_THAT(trace.Errors(), testing::ElementsAre(error)) << name;
+        }
+    }
+}
+
+/// Whether a normal form of LadderedSums holds each choice of one option of each sum, with every shared option, once
+/// with each of two terms of the ladder, and nothing else.
+::testing::AssertionResult IsEachChoiceOnce(const std::vector<std::vector<Criterion>>& options, const Formula& result)
+{
+    // Of each option, its sum (sumCount for the shared ones) and its place there.
+    const std::size_t sumCount = options.size() - 1;
+    std::unordered_map<Criterion, std::pair<std::size_t, std::size_t>> placeOf;
+    for (std::size_t sum = 0; sum < options.size(); ++sum) {
+        for (std::size_t place = 0; place < options[sum].size(); ++place) {
+            placeOf[options[sum][place]] = {sum, place};
+        }
+    }
+    const std::size_t sharedCount = options.back().size();
+    std::vector<std::vector<Criterion>> ladders;
+    std::map<std::vector<std::size_t>, std::set<std::size_t>> laddersOf;
+    for (const Formula::Id term : TermsOf(result)) {
+        std::vector<std::size_t> choice(sumCount, SIZE_MAX);
+        std::size_t shared = 0;
+        std::vector<Criterion> ladder;
+        for (const Formula::Id factor : result.OperandsOf(term)) {
+            const auto found =
+                result.OpOf(factor) == Op::Leaf ? placeOf.find(result.CriterionOf(factor)) : placeOf.end();
+            if (found == placeOf.end()) {
+                ladder.push_back(
+                    result.CriterionOf(result.OpOf(factor) == Op::Not ? result.OperandsOf(factor).front() : factor));
+            } else if (found->second.first == sumCount) {
+                ++shared;
+            } else if (choice[found->second.first] == SIZE_MAX) {
+                choice[found->second.first] = found->second.second;
+            } else {
+                return ::testing::AssertionFailure() << "a term holds two options of one sum";
+            }
+        }
+        if (std::ranges::count(choice, SIZE_MAX) != 0 || shared != sharedCount) {
+            return ::testing::AssertionFailure() << "a term misses a sum or a shared option";
+        }
+        const auto known = std::ranges::find(ladders, ladder);
+        laddersOf[choice].insert(static_cast<std::size_t>(known - ladders.begin()));
+        if (known == ladders.end()) {
+            ladders.push_back(std::move(ladder));
+        }
+    }
+    if (ladders.size() != 2 ||
+        !std::ranges::all_of(laddersOf, [](const auto& entry) { return entry.second.size() == 2; })) {
+        return ::testing::AssertionFailure()
+               << ladders.size() << " terms of the ladder, for " << laddersOf.size() << " choices";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(HardForms, DevelopThatFindsTheTermsOneByOneGivesTheLargestNormalFormAndRefusesOneMore)
+{
+    // 2 x 5^4 x 2^3 = 10,000 terms; with a new option beside them, one more. The solver finds some terms that contain
+    // others, so that its terms pass the size before they are all found, and the last compaction decides each case.
+    const std::vector<std::size_t> sums = {5, 5, 5, 5, 2, 2, 2};
+    std::vector<std::vector<Criterion>> atTermsOptions, atCriteriaOptions, unused;
+    const Formula atTerms = LadderedSums(sums, 0, atTermsOptions);
+    Formula pastTerms = atTerms;
+    const Formula::Id product = pastTerms.Root();
+    const Formula::Id option = pastTerms.Import(MultipleOption(extras, NewId()).formula);
+    pastTerms.SetRoot(pastTerms.Add(Op::Or, std::array{product, option}));
+    // Each of the 10,000 terms with 92 options more holds 100 criteria: a million; with 93, past it.
+    const Formula atCriteria = LadderedSums(sums, 92, atCriteriaOptions);
+    const Formula pastCriteria = LadderedSums(sums, 93, unused);
+    const struct {
+        const char* name;
+        const Formula& formula;
+        const std::vector<std::vector<Criterion>>& options; ///< of the answer's sums
+        std::size_t criteria;                               ///< of the answer, or 0 where it is refused
+        const char* error;
+    } cases[] = {
+        {"10,000 terms", atTerms, atTermsOptions, 80'000, nullptr},
+        {"10,001 terms", pastTerms, unused, 0,
+         "ERROR: develop is refused: it found more than 10,000 terms before they could be reduced to a normal form."},
+        {"a million criteria", atCriteria, atCriteriaOptions, 1'000'000, nullptr},
+        {"a million and 10,000 criteria", pastCriteria, unused, 0,
+         "ERROR: develop is refused: it found terms of more than a million criteria all told before they could be "
+         "reduced to a normal form."},
+    };
+    for (const auto& [name, formula, options, criteria, error] : cases) {
+        PLMCfgEeEffectivityExpression expression(formula);
+        const TraceCapture trace;
+        const HRESULT status = expression.develop();
+        const Formula& result = expression.getGlobalCriteria();
+        if (error == nullptr) {
+            ASSERT_EQ(status, S_OK) << name;
+            EXPECT_TRUE(IsNormal(result)) << name;
+            EXPECT_EQ(TermsOf(result).size(), 10'000U) << name;
+            std::size_t criteriaFound = 0;
+            for (const Formula::Id term : TermsOf(result)) {
+                criteriaFound += result.OperandsOf(term).size();
+            }
+            EXPECT_EQ(criteriaFound, criteria) << name;
+            EXPECT_TRUE(IsEachChoiceOnce(options, result)) << name;
+            EXPECT_THAT(trace.Errors(), testing::IsEmpty()) << name;
+        } else {
+            EXPECT_EQ(status, E_FAIL) << name;
+            EXPECT_TRUE(IsSame(result, formula)) << name;
             EXPECT_THAT(trace.Errors(), testing::ElementsAre(error)) << name;
         }
     }
