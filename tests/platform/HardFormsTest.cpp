@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <span>
@@ -318,6 +319,90 @@ TEST_F(HardForms, EveryCallOnLongOrManyClausesAnswersOrRefusesWithItsLine)
     }
 }
 
+/// The filter's XML of a formula of options and units, with the formula written out as a tree; nothing where that tree
+/// would have more than a million nodes.
+std::optional<std::string> FilterXmlOf(const Formula& formula)
+{
+    std::vector<std::size_t> treeSize(formula.Size());
+    for (Formula::Id node = 0; node < formula.Size(); ++node) {
+        treeSize[node] = 1;
+        for (const Formula::Id operand : formula.OperandsOf(node)) {
+            treeSize[node] = std::min<std::size_t>(treeSize[node] + treeSize[operand], 1'000'001);
+        }
+    }
+    if (treeSize[formula.Root()] > 1'000'000) {
+        return std::nullopt;
+    }
+    const auto key = [](const PLMCfgInGuid& guid) { return std::string(guid.toString().View()); };
+    std::string xml = "<Filter><Selection>";
+    const std::function<void(Formula::Id)> write = [&](Formula::Id node) {
+        const Op op = formula.OpOf(node);
+        if (op == Op::Leaf) {
+            const Criterion& criterion = formula.CriterionOf(node);
+            xml += criterion.kind == Criterion::Kind::Unit
+                       ? "<Unit><Model id='" + key(criterion.model.key) + "'/><From number='" +
+                             std::to_string(criterion.from.index.Levels().front()) + "'/></Unit>"
+                       : "<Option id='" + key(criterion.subject.key) + "'><Feature selection='Multiple' id='" +
+                             key(criterion.group.key) + "'/></Option>";
+            return;
+        }
+        const char* name = op == Op::Not    ? "Not"
+                           : op == Op::And  ? "And"
+                           : op == Op::Or   ? "Or"
+                           : op == Op::True ? "True"
+                                            : "False";
+        xml += std::string("<") + name + ">";
+        for (const Formula::Id operand : formula.OperandsOf(node)) {
+            write(operand);
+        }
+        xml += std::string("</") + name + ">";
+    };
+    write(formula.Root());
+    return xml + "</Selection></Filter>";
+}
+
+/// Develops each formula, which answers with a normal form where no line is given, and otherwise refuses with that
+/// line and changes nothing; so do SetExpression, NodeRef2Dnf and the filter's XML where it refuses, each with the same
+/// line under its own name (the XML speaks of a selection where every normal form would be too large). The handler
+/// holds the expression given before.
+void ExpectEachAnswersOrRefusesWithItsLine(const Expression& before,
+                                           const std::vector<std::tuple<const char*, Formula, const char*>>& cases)
+{
+    ZAVCfgEffectivityExpressionHandler handler;
+    ASSERT_EQ(handler.SetExpression(CompileEffectivity(before)), S_OK);
+    const ZAVBinary held = handler.getInternal()->GetDNFBinary();
+    for (const auto& [name, formula, error] : cases) {
+        PLMCfgEeEffectivityExpression expression(formula);
+        const TraceCapture trace;
+        const HRESULT status = expression.develop();
+        if (error == nullptr) {
+            EXPECT_EQ(status, S_OK) << name;
+            EXPECT_TRUE(IsNormal(expression.getGlobalCriteria())) << name;
+            EXPECT_THAT(trace.Errors(), testing::IsEmpty()) << name;
+            continue;
+        }
+        EXPECT_EQ(status, E_FAIL) << name;
+        EXPECT_TRUE(IsSame(expression.getGlobalCriteria(), formula)) << name;
+        const std::string_view bound = std::string_view(error).substr(std::string_view("ERROR: develop").size());
+        std::vector<std::string> errors = {error, "ERROR: SetExpression" + std::string(bound),
+                                           "ERROR: NodeRef2Dnf" + std::string(bound)};
+        EXPECT_EQ(handler.SetExpression(CompileEffectivity({formula})), E_FAIL) << name;
+        EXPECT_EQ(handler.getInternal()->GetDNFBinary(), held) << name;
+        EXPECT_EQ(PLMCfgEeDnfConvertor::NodeRef2Dnf(formula), nullptr) << name;
+        if (const std::optional<std::string> xml = FilterXmlOf(formula)) {
+            ZAVIPLMFilterConfig* filter = nullptr;
+            EXPECT_EQ(ZAVCfgXMLFilterParser::Read(*xml, filter), E_FAIL) << name;
+            EXPECT_EQ(filter, nullptr) << name;
+            std::string read = "ERROR: ZAVCfgXMLFilterParser::Read" + std::string(bound);
+            if (const std::size_t at = read.find("its normal form would"); at != std::string::npos) {
+                read.replace(at, std::string_view("its normal form").size(), "a selection");
+            }
+            errors.push_back(std::move(read));
+        }
+        EXPECT_THAT(trace.Errors(), testing::ElementsAreArray(errors)) << name;
+    }
+}
+
 TEST_F(HardForms, DevelopAnswersOrRefusesEachWithTheLineOfItsLimit)
 {
     constexpr const char* kFound =
@@ -343,27 +428,38 @@ TEST_F(HardForms, DevelopAnswersOrRefusesEachWithTheLineOfItsLimit)
         {"13 clauses of two options, 8,192 terms", PairedClauses(13), nullptr},
         {"12 clauses of two options and a ladder, 8,192 terms", LadderedClauses(12, 100), nullptr},
         {"the same beside 4,000 options", LadderedClauses(12, 4000), kWork},
-        {"13 clauses of two options and a ladder, 16,384 terms", LadderedClauses(13, 100), kFound},
         {"random clauses of 60 options", RandomClauses(60), nullptr},
         {"random clauses of 300 options", RandomClauses(300), kQuestion},
         {"the parity of 40 options", Parity(40), kFound},
         {"10 pigeons in 9 holes", Pigeons(9), kQuestion},
         {"a random 8-CNF of 40 options and 6,800 clauses", planted(8, 40, 6800), kCallWork},
     };
-    for (const auto& [name, formula, error] : cases) {
-        PLMCfgEeEffectivityExpression expression(formula);
-        const TraceCapture trace;
-        const HRESULT status = expression.develop();
-        if (error == nullptr) {
-            EXPECT_EQ(status, S_OK) << name;
-            EXPECT_TRUE(IsNormal(expression.getGlobalCriteria())) << name;
-            EXPECT_THAT(trace.Errors(), testing::IsEmpty()) << name;
-        } else {
-            EXPECT_EQ(status, E_FAIL) << name;
-            EXPECT_TRUE(IsSame(expression.getGlobalCriteria(), formula)) << name;
-            EXPECT_THAT(trace.Errors(), testing::ElementsAre(error)) << name;
-        }
-    }
+    ExpectEachAnswersOrRefusesWithItsLine(Bell, cases);
+}
+
+TEST_F(HardForms, EachCallThatDevelopsNamesTheBoundItMet)
+{
+    // The formula with an And of new options beside it.
+    const auto beside = [&](Formula formula, std::size_t count) {
+        const Formula::Id root = formula.Root();
+        const Formula::Id others = formula.Add(Op::And, Leaves(formula, count));
+        formula.SetRoot(formula.Add(Op::And, std::array{root, others}));
+        return formula;
+    };
+    std::vector<std::vector<Criterion>> options;
+    ExpectEachAnswersOrRefusesWithItsLine(
+        Bell,
+        {
+            {"13 clauses of two options and a ladder, 16,384 terms", LadderedClauses(13, 100),
+             "ERROR: develop is refused: it found more than 10,000 terms before they could be reduced to a normal form."},
+            {"14 clauses of two options, 16,384 terms", PairedClauses(14),
+             "ERROR: develop is refused: its normal form would have more than 10,000 terms."},
+            {"10 clauses of two options beside 1,000 options, 1,034,240 criteria", beside(PairedClauses(10), 1000),
+             "ERROR: develop is refused: its normal form would have more than a million criteria all told."},
+            {"a ladder of 5,000 terms of 202 criteria", LadderedSums({5, 5, 5, 5, 2, 2}, 195, options),
+             "ERROR: develop is refused: it found terms of more than a million criteria all told before they could be "
+             "reduced to a normal form."},
+        });
 }
 
 /// Whether a normal form of LadderedSums holds each choice of one option of each sum, with every shared option, once
