@@ -100,11 +100,7 @@ public:
         return index == nullptr ? nullptr : &m_forms[*index];
     }
 
-    bool IsJunction(Literal literal) const
-    {
-        const Op op = m_formula.OpOf(NodeOf(literal));
-        return op == Op::And || op == Op::Or;
-    }
+    bool IsJunction(Literal literal) const { return develop::IsJunction(m_formula, literal); }
     bool IsConjunction(Literal literal) const { return develop::IsConjunction(m_formula, literal); }
 
     /// Whether the leaves of the literals, each in its sign, can all hold. Only those of a line hold each other back.
