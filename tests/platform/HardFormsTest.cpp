@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
@@ -363,8 +364,8 @@ std::optional<std::string> FilterXmlOf(const Formula& formula)
 
 /// Develops each formula, which answers with a normal form where no line is given, and otherwise refuses with that
 /// line and changes nothing; so do SetExpression, NodeRef2Dnf and the filter's XML where it refuses, each with the same
-/// line under its own name (the XML speaks of a selection where every normal form would be too large). The handler
-/// holds the expression given before.
+/// line under its own name (the XML speaks of a selection where every normal form would be too large), and the host's
+/// authoring of a filter throws with the same bound. The handler holds the expression given before.
 void ExpectEachAnswersOrRefusesWithItsLine(const Expression& before,
                                            const std::vector<std::tuple<const char*, Formula, const char*>>& cases)
 {
@@ -400,6 +401,14 @@ void ExpectEachAnswersOrRefusesWithItsLine(const Expression& before,
             errors.push_back(std::move(read));
         }
         EXPECT_THAT(trace.Errors(), testing::ElementsAreArray(errors)) << name;
+        // The host's authoring names the same bound in what it throws.
+        const std::string_view reason = bound.substr(bound.find(": ") + 2, bound.size() - bound.find(": ") - 3);
+        try {
+            CompileFilter({{ZAVPLMID(), Expression{formula, {}}}});
+            ADD_FAILURE() << name << ": compiled";
+        } catch (const std::runtime_error& refusal) {
+            EXPECT_THAT(refusal.what(), testing::EndsWith(reason)) << name;
+        }
     }
 }
 
