@@ -35,21 +35,22 @@ constexpr Test kEqual = {
         const std::optional<bool> within = covers.Implies(false, false);
         return within == true ? covers.Implies(true, true) : within;
     },
-    "ERROR: IsEqual is left undecided: the solver met its limit."};
-constexpr Test kIntersect = {"ZAVCfgExpressionComparisonServices::IsIntersect",
-                             [](Circuit& circuit, Literal reference, Literal other) {
-                                 return circuit.CanHold(std::array{reference, other});
-                             },
-                             [](CubeCovers& covers) {
-                                 const std::optional<bool> apart = covers.Implies(false, true);
-                                 return apart ? std::optional(!*apart) : std::nullopt;
-                             },
-                             "ERROR: IsIntersect is left undecided: the solver met its limit."};
+    "ERROR: IsEqual is left undecided: one of its questions met the solver's limit for one question."};
+constexpr Test kIntersect = {
+    "ZAVCfgExpressionComparisonServices::IsIntersect",
+    [](Circuit& circuit, Literal reference, Literal other) {
+        return circuit.CanHold(std::array{reference, other});
+    },
+    [](CubeCovers& covers) {
+        const std::optional<bool> apart = covers.Implies(false, true);
+        return apart ? std::optional(!*apart) : std::nullopt;
+    },
+    "ERROR: IsIntersect is left undecided: one of its questions met the solver's limit for one question."};
 constexpr Test kIncluding = {
     "ZAVCfgExpressionComparisonServices::IsIncluding",
     [](Circuit& circuit, Literal reference, Literal other) { return circuit.Implies(other, reference); },
     [](CubeCovers& covers) { return covers.Implies(true, true); },
-    "ERROR: IsIncluding is left undecided: the solver met its limit."};
+    "ERROR: IsIncluding is left undecided: one of its questions met the solver's limit for one question."};
 
 /// Forms that weigh less than this together the circuit compares sooner than their covers, mostly by its samples.
 constexpr std::size_t kLeastWeightForCovers = 256;
@@ -209,7 +210,8 @@ HRESULT ZAVCfgEffectivityExpressionHandler::SetExpression(const ZAVBinary& form)
                     "ERROR: SetExpression is left undecided: its questions together met the solver's limit for one call.",
                 .enumeration =
                     "ERROR: SetExpression is refused: the solver's work in finding the terms one by one passed its bound for one call.",
-                .question = "ERROR: SetExpression is left undecided: the solver met its limit.",
+                .question =
+                    "ERROR: SetExpression is left undecided: one of its questions met the solver's limit for one question.",
             },
             [&] { return platform::Develop(formula); });
     }

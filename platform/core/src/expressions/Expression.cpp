@@ -28,7 +28,7 @@ constexpr platform::Refusals kDevelopRefusals = {
     .callWork = "ERROR: develop is left undecided: its questions together met the solver's limit for one call.",
     .enumeration =
         "ERROR: develop is refused: the solver's work in finding the terms one by one passed its bound for one call.",
-    .question = "ERROR: develop is left undecided: the solver met its limit.",
+    .question = "ERROR: develop is left undecided: one of its questions met the solver's limit for one question.",
 };
 
 /// What the constants alone make of the formula, if they decide it.

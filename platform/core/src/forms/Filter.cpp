@@ -153,7 +153,8 @@ std::unique_ptr<PLMCfgEeDnf> PLMCfgEeDnfConvertor::NodeRef2Dnf(const PLMCfgEeNod
                 "ERROR: NodeRef2Dnf is left undecided: its questions together met the solver's limit for one call.",
             .enumeration =
                 "ERROR: NodeRef2Dnf is refused: the solver's work in finding the terms one by one passed its bound for one call.",
-            .question = "ERROR: NodeRef2Dnf is left undecided: the solver met its limit.",
+            .question =
+                "ERROR: NodeRef2Dnf is left undecided: one of its questions met the solver's limit for one question.",
         },
         [&] {
             dnf = platform::ToDnf(node);
@@ -197,8 +198,9 @@ HRESULT PLMCfgPrivateFilteringServices::prepareFilterForContext(PLMCfgFltFilter&
         return E_INVALIDARG;
     }
     Backup backup(domain->getModelCriteria());
-    const HRESULT status =
-        platform::Decided("ERROR: prepareFilterForContext is left undecided: the solver met its limit.", [&] {
+    const HRESULT status = platform::Decided(
+        "ERROR: prepareFilterForContext is left undecided: one of its questions met the solver's limit for one question.",
+        [&] {
             platform::HashSet<PLMCfgInGuid> done;
             for (const PLMCfgInGuid& model : models) {
                 const PLMCfgEeDnf* selected = domain->getModelCriteria().Get(model);

@@ -262,7 +262,8 @@ HRESULT ZAVCfgXMLFilterParser::Read(const ZAVUnicodeString& xml, ZAVIPLMFilterCo
             "ERROR: ZAVCfgXMLFilterParser::Read is left undecided: its questions together met the solver's limit for one call.",
         .enumeration =
             "ERROR: ZAVCfgXMLFilterParser::Read is refused: the solver's work in finding the terms one by one passed its bound for one call.",
-        .question = "ERROR: ZAVCfgXMLFilterParser::Read is left undecided: the solver met its limit.",
+        .question =
+            "ERROR: ZAVCfgXMLFilterParser::Read is left undecided: one of its questions met the solver's limit for one question.",
     };
     return platform::Decided(kRefusals, [&] {
         try {

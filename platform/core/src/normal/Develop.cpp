@@ -36,17 +36,12 @@ Developer::Developer(const Formula& formula, Circuit& circuit)
       m_effective(2 * std::size_t{formula.Size()}), m_rank(formula.Size(), kNoTerm), m_lineOf(formula.Size()),
       m_constantOf(formula.Size())
 {
+    NumberLines(formula, circuit, m_lineOf, m_constantOf);
     HashMap<Criterion, Id> firstLeaves;
-    Numbering<Variable, Variable::Hash> lines;
     for (Id node = 0; node < formula.Size(); ++node) {
         if (formula.OpOf(node) == Op::Leaf) {
             firstLeaves.Insert(formula.CriterionOf(node), node);
             m_leafOf[node] = firstLeaves[formula.CriterionOf(node)];
-            m_lineOf[node] = lines.NumberOf(Variable(formula.CriterionOf(node)));
-            const Circuit::Literal literal = circuit.Of(formula.CriterionOf(node));
-            if (literal == Circuit::kTrue || literal == Circuit::kFalse) {
-                m_constantOf[node] = literal == Circuit::kTrue;
-            }
         }
         for (const bool isNegated : {false, true}) {
             m_effective[Signed(node, isNegated)] = develop::Effective(formula, Signed(node, isNegated));
@@ -416,25 +411,18 @@ bool Developer::IsSurelyTooLarge(const std::vector<Circuit::Literal>& literals, 
     double bound = least.Of(&holds, &isFree);
     // Of each node, the lines below it, unless they are too many.
     std::vector<std::vector<std::uint32_t>> linesBelow(m_formula.Size());
+    // Of each node, whether its lines are too many to keep: a node with operands whose lines are none.
+    std::vector<bool> isMany(m_formula.Size());
     std::vector<std::uint32_t> freed;
     for (Id node = 0; node < m_formula.Size() && bound <= static_cast<double>(kMaxTerms); ++node) {
         std::vector<std::uint32_t>& below = linesBelow[node];
-        bool isMany = false;
         if (m_formula.OpOf(node) == Op::Leaf) {
             below = {m_lineOf[node]};
-        }
-        for (const Id operand : m_formula.OperandsOf(node)) {
-            isMany = isMany || (linesBelow[operand].empty() && m_formula.OpOf(operand) != Op::Leaf &&
-                                !m_formula.OperandsOf(operand).empty());
-            below.insert(below.end(), linesBelow[operand].begin(), linesBelow[operand].end());
-        }
-        std::sort(below.begin(), below.end());
-        below.erase(std::unique(below.begin(), below.end()), below.end());
-        if (isMany || below.size() > kMostFreed) {
-            below.clear();
             continue;
         }
-        if (m_formula.OpOf(node) != Op::And && m_formula.OpOf(node) != Op::Or) {
+        const bool isWide = UniteLines(m_formula.OperandsOf(node), linesBelow, isMany, kMostFreed, below);
+        isMany[node] = below.empty() && !m_formula.OperandsOf(node).empty();
+        if (isWide || !IsJunction(Signed(node, false))) {
             continue;
         }
         freed.clear();

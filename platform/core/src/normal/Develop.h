@@ -19,8 +19,9 @@ namespace platform::develop {
 /// The largest normal form that is given, in terms and in literals all told. The README names them.
 constexpr std::size_t kMaxTerms = 10'000;
 constexpr std::size_t kMaxLiterals = 1'000'000;
-/// The conflicts that the solver may meet in all the questions of one develop together, a few for each term that a
-/// normal form may have: where it finds the terms one by one, it asks two questions a term, most of which meet none.
+/// The work that the solver may spend in all the questions of one develop together, in the units that the circuit
+/// counts (see Circuit::WorkOfAConflict), a few for each term that a normal form may have: where it finds the terms one
+/// by one, it asks two questions a term, most of which meet no conflict.
 constexpr std::int64_t kMostWork = 32'768;
 /// The work that the solver may spend on finding the terms one by one, in steps of one gate: each question costs the
 /// gates of the circuit, through which it may propagate, and kStepsPerQuestion more for the rest of its cost. So the
@@ -99,11 +100,7 @@ public:
         return index == nullptr ? nullptr : &m_forms[*index];
     }
 
-    bool IsJunction(Literal literal) const
-    {
-        const Op op = m_formula.OpOf(NodeOf(literal));
-        return op == Op::And || op == Op::Or;
-    }
+    bool IsJunction(Literal literal) const { return develop::IsJunction(m_formula, literal); }
     bool IsConjunction(Literal literal) const { return develop::IsConjunction(m_formula, literal); }
 
     /// Whether the leaves of the literals, each in its sign, can all hold. Only those of a line hold each other back.

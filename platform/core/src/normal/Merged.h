@@ -15,6 +15,28 @@
 
 namespace platform::develop {
 
+/// Of each leaf of the formula, its line, numbered from 0 in the order of the leaves, and its value where its criterion
+/// is constant; gives the number of lines.
+inline std::uint32_t NumberLines(const Formula& formula, Circuit& circuit, std::vector<std::uint32_t>& lineOf,
+                                 std::vector<std::optional<bool>>& constantOf)
+{
+    Numbering<Variable, Variable::Hash> lines;
+    std::uint32_t lineCount = 0;
+    lineOf.assign(formula.Size(), 0);
+    constantOf.assign(formula.Size(), std::nullopt);
+    for (Id node = 0; node < formula.Size(); ++node) {
+        if (formula.OpOf(node) == Op::Leaf) {
+            lineOf[node] = lines.NumberOf(Variable(formula.CriterionOf(node)));
+            const Circuit::Literal literal = circuit.Of(formula.CriterionOf(node));
+            if (literal == Circuit::kTrue || literal == Circuit::kFalse) {
+                constantOf[node] = literal == Circuit::kTrue;
+            }
+            lineCount = std::max(lineCount, lineOf[node] + 1);
+        }
+    }
+    return lineCount;
+}
+
 /// The formula with each And within an And and each Or within an Or merged into it, as the bounds see it best: the
 /// parts of a node are then found among all that it joins. Of each leaf, its line and whether its criterion is
 /// constant.
@@ -22,19 +44,7 @@ struct Merged {
     Merged(const Formula& source, Circuit& circuit) : formula(source)
     {
         formula.SetRoot(formula.Root());
-        Numbering<Variable, Variable::Hash> lines;
-        lineOf.resize(formula.Size());
-        constantOf.resize(formula.Size());
-        for (Id node = 0; node < formula.Size(); ++node) {
-            if (formula.OpOf(node) == Op::Leaf) {
-                lineOf[node] = lines.NumberOf(Variable(formula.CriterionOf(node)));
-                const Circuit::Literal literal = circuit.Of(formula.CriterionOf(node));
-                if (literal == Circuit::kTrue || literal == Circuit::kFalse) {
-                    constantOf[node] = literal == Circuit::kTrue;
-                }
-                lineCount = std::max(lineCount, lineOf[node] + 1);
-            }
-        }
+        lineCount = NumberLines(formula, circuit, lineOf, constantOf);
     }
 
     Literal Effective(Literal literal) const { return develop::Effective(formula, literal); }

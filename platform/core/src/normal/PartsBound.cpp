@@ -119,11 +119,7 @@ private:
         return most;
     }
 
-    bool IsJunction(Literal literal) const
-    {
-        const Op op = m_merged.formula.OpOf(NodeOf(literal));
-        return op == Op::And || op == Op::Or;
-    }
+    bool IsJunction(Literal literal) const { return develop::IsJunction(m_merged.formula, literal); }
 
     std::vector<Literal> OperandsOf(Literal node) const
     {

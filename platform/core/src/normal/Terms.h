@@ -53,6 +53,13 @@ inline Literal Effective(const Formula& formula, Literal literal)
     return literal;
 }
 
+/// Whether the literal's node is an And or an Or.
+inline bool IsJunction(const Formula& formula, Literal literal)
+{
+    const Formula::Op op = formula.OpOf(NodeOf(literal));
+    return op == Formula::Op::And || op == Formula::Op::Or;
+}
+
 /// Whether all operands of the node, in its sign, must hold.
 inline bool IsConjunction(const Formula& formula, Literal literal)
 {
