@@ -173,20 +173,6 @@ const PLMCfgEeDnf& OnlySelection(const PLMCfgInObject& object)
     return *domains.begin()->value.getModelCriteria().begin()->value;
 }
 
-Formula::Id AddDnf(const PLMCfgEeDnf& dnf, Formula& formula)
-{
-    std::vector<Formula::Id> terms;
-    for (std::size_t term = 0; term < dnf.Size(); ++term) {
-        std::vector<Formula::Id> literals;
-        for (const PLMCfgEeDnf::Literal& literal : dnf[term]) {
-            const Formula::Id leaf = formula.AddLeaf(literal.criterion);
-            literals.push_back(literal.isNegated ? formula.AddNot(leaf) : leaf);
-        }
-        terms.push_back(literals.empty() ? formula.AddConstant(true) : formula.Add(Formula::Op::And, literals));
-    }
-    return terms.empty() ? formula.AddConstant(false) : formula.Add(Formula::Op::Or, terms);
-}
-
 /// The expression of a selection as its XML tree says, told apart from how the parser builds it: the operators are
 /// taken from the tree here, and only each criterion is read by the parser, alone in a selection of its own. The
 /// parser refuses a tree deeper than a formula may be, so the recursion is bounded.
@@ -252,9 +238,8 @@ void ExpectSelectionsMeanTheirXml(std::string_view xml, const PLMCfgFltFilter& f
 
         const PLMCfgFltDomainFilter* read = filter.getFilterForDomain(domain);
         Expect(read != nullptr && read->getModelCriteria().ContainsKey(model), "a filter keeps each selection");
-        Formula selected;
-        selected.SetRoot(AddDnf(*read->getModelCriteria().Get(model), selected));
-        ExpectSameMeaning(TreeReader(selection).Read(), selected, "a selection means what the XML of it means");
+        ExpectSameMeaning(TreeReader(selection).Read(), FormulaOfDnf(*read->getModelCriteria().Get(model)),
+                          "a selection means what the XML of it means");
     }
 }
 
