@@ -247,6 +247,9 @@ void ExpectSelectionsMeanTheirXml(std::string_view xml, const PLMCfgFltFilter& f
 
 bool XmlFilters(Bytes input)
 {
+    // Unlike the other targets', this input cannot reach the code in storage of its exact length: the reader takes a
+    // ZAVUnicodeString, which keeps a copy of its own, with a zero after it. What the reader reads past its checks,
+    // XML well formed and legible, lies in that copy's bounds.
     const std::string xml(Text(input));
     ZAVOmxSR<ZAVIPLMFilterConfig> config;
     const HRESULT status = ZAVCfgXMLFilterParser::Read(ZAVUnicodeString(xml), platform::Out(config));
