@@ -54,8 +54,11 @@ format:
 	@tools/install-packages clang-format
 	tools/sources | xargs clang-format -i
 
-# Builds the example the way a user's project would, against an installed copy.
+# Builds the example the way a user's project would, against an installed copy, after checking that the Release
+# libraries export only their own names, as the tests check of the debug-like builds.
 install-check: build-release
+	tests/loading/check-exports build/release/lib/libBrevanta.so tests/loading/exports.txt
+	tests/loading/check-exports build/release/lib/libBrevantaPlatform.so
 	rm -rf build/installed build/consumer
 	cmake --install build/release --prefix build/installed
 	cmake -S example -B build/consumer -G Ninja -DCMAKE_PREFIX_PATH=$(CURDIR)/build/installed

@@ -17,6 +17,8 @@ using Level = PLMCfgInListVal<PLMCfgInGuid>;
 /// Levels of models below the first that a completion walks at most.
 constexpr int kMostLevels = 4;
 
+void ExpectSameFilter(const PLMCfgFltFilter& read, const PLMCfgFltFilter& again);
+
 void ExpectSteady(const PLMCfgFltFilter& filter)
 {
     const std::string written = Written(filter);
@@ -26,6 +28,31 @@ void ExpectSteady(const PLMCfgFltFilter& filter)
     const auto* again = platform::Cast<PLMCfgFltFilter>(object.get());
     Expect(again != nullptr, "a written filter reads as a filter");
     Expect(Written(*again) == written, "a written filter writes again to the same bytes");
+    ExpectSameFilter(filter, *again);
+}
+
+/// Fails unless the two filters have the same view and mode, the same selections, and each selection means the same
+/// in both.
+void ExpectSameFilter(const PLMCfgFltFilter& read, const PLMCfgFltFilter& again)
+{
+    Expect(read.getView() == again.getView() && read.getSelectionMode() == again.getSelectionMode(),
+           "a written filter reads back with its view and mode");
+    std::size_t selections = 0;
+    std::size_t selectionsAgain = 0;
+    for (const auto& domain : again.getDomains()) {
+        selectionsAgain += static_cast<std::size_t>(domain.value.getModelCriteria().GetLength());
+    }
+    for (const auto& domain : read.getDomains()) {
+        const PLMCfgFltDomainFilter* other = again.getFilterForDomain(domain.key);
+        for (const auto& model : domain.value.getModelCriteria()) {
+            ++selections;
+            const auto* otherModel = other != nullptr ? other->getModelCriteria().Get(model.key) : nullptr;
+            Expect(otherModel != nullptr, "a written filter reads back with each of its selections");
+            ExpectSameMeaning(FormulaOfDnf(*model.value), FormulaOfDnf(*otherModel),
+                              "a written filter reads back to selections that mean the same");
+        }
+    }
+    Expect(selections == selectionsAgain, "a written filter reads back with no selection of its own");
 }
 
 /// The models that the configuration-change domain names and that are not among those walked already.
@@ -50,6 +77,28 @@ PLMCfgEVCClassification Classify(const PLMCfgEeExpression& expression)
 }
 
 } // namespace
+
+platform::Formula::Id AddDnf(const PLMCfgEeDnf& dnf, platform::Formula& formula)
+{
+    std::vector<platform::Formula::Id> terms;
+    for (std::size_t term = 0; term < dnf.Size(); ++term) {
+        std::vector<platform::Formula::Id> literals;
+        for (const PLMCfgEeDnf::Literal& literal : dnf[term]) {
+            const platform::Formula::Id leaf = formula.AddLeaf(literal.criterion);
+            literals.push_back(literal.isNegated ? formula.AddNot(leaf) : leaf);
+        }
+        terms.push_back(literals.empty() ? formula.AddConstant(true)
+                                         : formula.Add(platform::Formula::Op::And, literals));
+    }
+    return terms.empty() ? formula.AddConstant(false) : formula.Add(platform::Formula::Op::Or, terms);
+}
+
+platform::Formula FormulaOfDnf(const PLMCfgEeDnf& dnf)
+{
+    platform::Formula formula;
+    formula.SetRoot(AddDnf(dnf, formula));
+    return formula;
+}
 
 std::string Written(const PLMCfgFltFilter& filter)
 {

@@ -11,10 +11,15 @@
 namespace fuzz {
 
 /// Checks a compiled filter that the core has read: it writes, and what it writes reads and writes again to the same
-/// bytes. Then it completes it down the models that it comes to name, level by level, giving each model all the
-/// composition binaries among `binaries`: a completion that fails leaves the filter as it was, and one that succeeds
-/// leaves a filter that writes as steadily. Tells whether every completion succeeded.
+/// bytes, and reads to the same filter: its view, its mode and its selections, each meaning the same. Then it
+/// completes it down the models that it comes to name, level by level, giving each model all the composition binaries
+/// among `binaries`: a completion that fails leaves the filter as it was, and one that succeeds leaves a filter that
+/// writes as steadily. Tells whether every completion succeeded.
 bool CheckFilter(PLMCfgFltFilter& filter, const std::vector<std::string>& binaries);
+
+/// Adds the Or of the normal form's terms to the formula, and gives its node.
+platform::Formula::Id AddDnf(const PLMCfgEeDnf& dnf, platform::Formula& formula);
+platform::Formula FormulaOfDnf(const PLMCfgEeDnf& dnf);
 
 /// The compiled form of a filter that was read.
 std::string Written(const PLMCfgFltFilter& filter);

@@ -237,8 +237,10 @@ bool NormalForms(Bytes input)
 std::vector<Seed> NormalSeeds()
 {
     // Bytes of a fixed sequence, so that the seeds stay what they are. Each draws its literals from some kinds of
-    // criteria, with the units spread as its first byte says: lines of many stretches, past the covers' limit, and of
-    // few, such as the five of a feature of two options.
+    // criteria, with the units spread as its first byte says: lines of many stretches, and of few, such as the five of
+    // a feature of two options. Past the covers' limit lies the line of the last model's units, whose room holds far
+    // more places than a line may have stretches; the seed whose literals are all on it gives them, with forms of as
+    // many terms as a form here may have, well over the limit.
     struct Shape {
         const char* name;
         std::uint8_t spread;
@@ -253,6 +255,7 @@ std::vector<Seed> NormalSeeds()
         {"short-unit-lines", 2, 20, {0, 1}, 255},
         {"options-and-units", 3, 24, {0, 3, 4}, 2},
         {"trees-and-dates", 6, 16, {5, 6}, 255},
+        {"past-the-covers-limit", 120, static_cast<int>(kMostTerms), {2}, 255},
     };
     std::uint64_t state = 0x9E3779B97F4A7C15U;
     const auto next = [&] {

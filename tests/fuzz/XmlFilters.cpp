@@ -1,5 +1,6 @@
 #include "fuzz/Checks.h"
 #include "fuzz/Fuzz.h"
+#include "fuzz/Meaning.h"
 
 #include "core/FilterConfig.h"
 #include "system/Out.h"
@@ -8,8 +9,10 @@
 #include <pugixml.hpp>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 
 namespace fuzz {
 namespace {
@@ -129,10 +132,124 @@ std::optional<std::vector<std::pair<std::string, std::string>>> SelectionsOf(std
     return selections;
 }
 
+using platform::Formula;
+
+/// The filter that the XML reads to; null where the parser refuses it.
+std::unique_ptr<PLMCfgInObject> ReadXml(const std::string& xml)
+{
+    ZAVOmxSR<ZAVIPLMFilterConfig> config;
+    if (ZAVCfgXMLFilterParser::Read(ZAVUnicodeString(xml), platform::Out(config)) != S_OK) {
+        return nullptr;
+    }
+    std::unique_ptr<PLMCfgInObject> object;
+    Expect(PLMCfgCompiledBinaryParser::Read(PLMCfgBioBuffer(config->GetCompiledForm().Bytes()),
+                                            platform::Out(object)) == S_OK,
+           "the compiled form of an XML filter reads");
+    Expect(platform::Cast<PLMCfgFltFilter>(object.get()) != nullptr,
+           "the compiled form of an XML filter reads as a filter");
+    return object;
+}
+
+/// The XML of a filter of one selection, with the attributes of `selection` and the expression `expression`.
+std::string Alone(pugi::xml_node selection, pugi::xml_node expression)
+{
+    pugi::xml_document document;
+    pugi::xml_node copy = document.append_child("Filter").append_child("Selection");
+    for (const pugi::xml_attribute attribute : selection.attributes()) {
+        copy.append_copy(attribute);
+    }
+    copy.append_copy(expression);
+    std::ostringstream xml;
+    document.save(xml, "", pugi::format_raw | pugi::format_no_declaration);
+    return xml.str();
+}
+
+/// The only selection of a filter that has one.
+const PLMCfgEeDnf& OnlySelection(const PLMCfgInObject& object)
+{
+    const auto& domains = platform::Cast<PLMCfgFltFilter>(&object)->getDomains();
+    Expect(domains.GetLength() == 1 && domains.begin()->value.getModelCriteria().GetLength() == 1,
+           "a filter of one selection holds one");
+    return *domains.begin()->value.getModelCriteria().begin()->value;
+}
+
+/// The expression of a selection as its XML tree says, told apart from how the parser builds it: the operators are
+/// taken from the tree here, and only each criterion is read by the parser, alone in a selection of its own. The
+/// parser refuses a tree deeper than a formula may be, so the recursion is bounded.
+class TreeReader {
+public:
+    explicit TreeReader(pugi::xml_node selection) : m_selection(selection) {}
+
+    Formula Read()
+    {
+        m_formula.SetRoot(Add(m_selection.first_child()));
+        return std::move(m_formula);
+    }
+
+private:
+    Formula::Id Add(pugi::xml_node element)
+    {
+        const std::string_view name = element.name();
+        if (name == "True" || name == "False") {
+            return m_formula.AddConstant(name == "True");
+        }
+        if (name == "Not" || name == "And" || name == "Or") {
+            std::vector<Formula::Id> operands;
+            for (const pugi::xml_node child : element) {
+                operands.push_back(Add(child));
+            }
+            return m_formula.Add(name == "Not"   ? Formula::Op::Not
+                                 : name == "And" ? Formula::Op::And
+                                                 : Formula::Op::Or,
+                                 operands);
+        }
+        const std::string leaf = Alone(m_selection, element);
+        if (const auto known = m_leaves.find(leaf); known != m_leaves.end()) {
+            return known->second;
+        }
+        const std::unique_ptr<PLMCfgInObject> read = ReadXml(leaf);
+        Expect(read != nullptr, "a criterion of a filter that reads reads alone");
+        const Formula::Id node = AddDnf(OnlySelection(*read), m_formula);
+        m_leaves.emplace(leaf, node);
+        return node;
+    }
+
+    pugi::xml_node m_selection;
+    Formula m_formula;
+    std::map<std::string, Formula::Id> m_leaves;
+};
+
+/// Fails unless each selection of the filter means what the expression of its XML means, so that nothing the first
+/// read lost passes unseen.
+void ExpectSelectionsMeanTheirXml(std::string_view xml, const PLMCfgFltFilter& filter)
+{
+    pugi::xml_document document;
+    Expect(static_cast<bool>(document.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_fragment,
+                                                  pugi::encoding_utf8)),
+           "the XML of a filter that reads is XML");
+    for (const pugi::xml_node selection : document.first_child()) {
+        // The selection's domain and model, as the parser reads them.
+        pugi::xml_document constant;
+        constant.append_child("True");
+        const std::unique_ptr<PLMCfgInObject> keys = ReadXml(Alone(selection, constant.first_child()));
+        Expect(keys != nullptr, "the domain and model of a selection that reads read alone");
+        const auto& [domain, models] = *platform::Cast<PLMCfgFltFilter>(keys.get())->getDomains().begin();
+        const PLMCfgInGuid& model = models.getModelCriteria().begin()->key;
+
+        const PLMCfgFltDomainFilter* read = filter.getFilterForDomain(domain);
+        Expect(read != nullptr && read->getModelCriteria().ContainsKey(model), "a filter keeps each selection");
+        ExpectSameMeaning(TreeReader(selection).Read(), FormulaOfDnf(*read->getModelCriteria().Get(model)),
+                          "a selection means what the XML of it means");
+    }
+}
+
 } // namespace
 
 bool XmlFilters(Bytes input)
 {
+    // Unlike the other targets', this input cannot reach the code in storage of its exact length: the reader takes a
+    // ZAVUnicodeString, which keeps a copy of its own, with a zero after it. What the reader reads past its checks,
+    // XML well formed and legible, lies in that copy's bounds.
     const std::string xml(Text(input));
     ZAVOmxSR<ZAVIPLMFilterConfig> config;
     const HRESULT status = ZAVCfgXMLFilterParser::Read(ZAVUnicodeString(xml), platform::Out(config));
@@ -163,6 +280,7 @@ bool XmlFilters(Bytes input)
         kept += static_cast<std::size_t>(domain.value.getModelCriteria().GetLength());
     }
     Expect(kept == selections->size(), "a filter keeps each selection of its XML");
+    ExpectSelectionsMeanTheirXml(xml, *filter);
 
     // What was read writes back to XML that reads to the same filter.
     const std::string written = FilterXml(*filter);
