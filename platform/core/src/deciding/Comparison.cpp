@@ -83,9 +83,13 @@ class Comparer {
 public:
     explicit Comparer(const Formula& reference) : m_reference(reference) {}
 
-    /// Throws Circuit::Undecided where the solver meets its limit.
+    /// Throws Circuit::Undecided where the solver meets its limit, or where the two forms weigh more than a call may
+    /// build.
     bool Holds(const Test& test, const Formula& other)
     {
+        if (m_reference.Weight() + other.Weight() > Circuit::kMostWeight) {
+            throw Circuit::Undecided();
+        }
         if (m_reference.Weight() + other.Weight() >= kLeastWeightForCovers && !AreSame(m_reference, other)) {
             if (CubeCovers* covers = CoversWith(other)) {
                 if (const std::optional<bool> holds = test.coversHold(*covers)) {
