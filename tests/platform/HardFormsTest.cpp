@@ -283,13 +283,13 @@ TEST_F(HardForms, EveryCallOnLongOrManyClausesAnswersOrRefusesWithItsLine)
     }
 }
 
-/// Forms heavier together than one call may build (three and a half million nodes and operands) cost seconds before the
+/// Forms heavier together than one call may build (two million nodes and operands) cost seconds before the
 /// solver is asked anything, whatever they mean: a ring of clauses of two options each, written over and over. Each call
 /// on them refuses at once with its line and leaves what it was given as it was; simplify keeps the form as it stands.
 TEST_F(HardForms, EveryCallOnFormsHeavierThanACallBuildsRefusesWithItsLine)
 {
     using Services = ZAVCfgExpressionComparisonServices;
-    constexpr std::size_t kMostWeight = 3'500'000;
+    constexpr std::size_t kMostWeight = 2'000'000;
     constexpr std::size_t kOptions = 20;
     // The ring, each clause written as often as its weight of four takes to pass the weight given.
     const auto ring = [&](std::size_t weight) {
