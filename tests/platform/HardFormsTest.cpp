@@ -283,9 +283,9 @@ TEST_F(HardForms, EveryCallOnLongOrManyClausesAnswersOrRefusesWithItsLine)
     }
 }
 
-/// Forms heavier together than one call may build (two million nodes and operands) cost seconds before the
-/// solver is asked anything, whatever they mean: a ring of clauses of two options each, written over and over. Each call
-/// on them refuses at once with its line and leaves what it was given as it was; simplify keeps the form as it stands.
+/// Forms heavier together than one call may build (two million nodes and operands) cost seconds before the solver is
+/// asked anything, whatever they mean: a ring of clauses of two options each, written over and over. Each call on them
+/// refuses at once with its line and leaves what it was given as it was; simplify keeps the form as it stands.
 TEST_F(HardForms, EveryCallOnFormsHeavierThanACallBuildsRefusesWithItsLine)
 {
     using Services = ZAVCfgExpressionComparisonServices;
