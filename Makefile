@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 BENCH_FLAGS ?= --benchmark_repetitions=3
 # How long `make fuzz` runs each fuzz target.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := compiled_forms linked_forms xml_filters
+FUZZ_TARGETS := compiled_forms linked_forms normal_forms xml_filters
 
 PACKAGES := g++ cmake ninja-build libpugixml-dev libcadical-dev
 PACKAGES_release :=

@@ -11,8 +11,8 @@
 ///
 /// `results` is emptied and gets one flag for each of the others, or none after a failure:
 /// E_UNABLE_TO_READ_COMPILED_FORM for a damaged form, E_INVALIDARG for an unknown view, and E_FAIL, with an error line,
-/// for a question that the solver leaves undecided within its limit of work (10,000 conflicts), which no comparison on
-/// the benchmark's feature model comes near.
+/// for a question that the solver leaves undecided within its limit for one question: 10,000 conflicts, or 32,768 units
+/// of its work, where a conflict costs one unit and one more for each 4,096 clauses that the solver holds.
 class ZAVCfgExpressionComparisonServices {
 public:
     static HRESULT IsEqual(const ZAVBinary& reference, const ZAVListValZAVBinary& others,

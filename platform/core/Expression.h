@@ -90,14 +90,17 @@ public:
     /// and an error line that names the limit when that would have more than 10,000 terms or a million criteria all
     /// told. What means false or true develops to that constant, and a normal form to itself.
     ///
-    /// develop asks a solver, which may spend 10,000 conflicts on one question and 32,768 on all its questions
-    /// together; where it meets either limit, develop gives E_FAIL with an error line. Where develop finds terms one by
-    /// one, it asks at most two questions a term, and three more.
+    /// develop asks a solver, which may meet 10,000 conflicts or spend 32,768 units of its work on one question, and
+    /// spend 32,768 units on all its questions together; a conflict costs one unit, and one more for each 4,096 clauses
+    /// that the solver holds. Where develop finds terms one by one, it asks at most two questions a term, and three
+    /// more, and once it has found more than 2,048 terms it stops where those questions, each counted by the gates of
+    /// the circuit that it may propagate through and 1,024 more, pass 48 times 2^20. Where develop meets any of these
+    /// bounds, it gives E_FAIL with an error line that names it.
     HRESULT develop();
     /// Folds constants, duplicates, absorbed and contradictory terms. Keeps a disjunctive normal form. It works within
-    /// a bound of its own, counted in the solver's conflicts and in its own steps rather than in time; where the bound
-    /// ends, or the solver leaves a question undecided, it keeps what it has not yet examined as it stands, which means
-    /// the same, and gives S_OK all the same.
+    /// a bound of its own, counted in the solver's work (each question at least one conflict's) and in its own steps
+    /// rather than in time; where the bound ends, or the solver leaves a question undecided, it keeps what it has not
+    /// yet examined as it stands, which means the same, and gives S_OK all the same.
     HRESULT simplify();
 
     HRESULT runConstVisitor(PLMCfgEeVisitor_GetCriteriaTypes& visitor) const;

@@ -4,6 +4,9 @@
 #include "system/LiveObject.h"
 #include "system/Strings.h"
 
+#include <string_view>
+#include <vector>
+
 /// The core's string. It holds UTF-8.
 class PLMCfgInString : public platform::Text {
 public:
@@ -42,17 +45,16 @@ private:
 
 using PLMCfgInIntHolder = unsigned;
 
-/// Compiled bytes that the core is to read.
+/// Compiled bytes that the core is to read, in storage of their exact length as in ZAVBinary.
 class PLMCfgBioBuffer : private platform::LiveObject {
 public:
-    explicit PLMCfgBioBuffer(std::string_view bytes) : m_bytes(bytes) {}
-    explicit PLMCfgBioBuffer(std::string&& bytes) : m_bytes(std::move(bytes)) {}
+    explicit PLMCfgBioBuffer(std::string_view bytes) : m_bytes(bytes.begin(), bytes.end()) {}
 
     int GetLength() const { return static_cast<int>(m_bytes.size()); }
-    std::string_view Bytes() const { return m_bytes; }
+    std::string_view Bytes() const { return {m_bytes.data(), m_bytes.size()}; }
 
 private:
-    std::string m_bytes;
+    std::vector<char> m_bytes;
 };
 
 /// Compiled bytes that the core writes.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -67,21 +68,27 @@ public:
     int ConvertToNum(unsigned& number) const;
 };
 
-/// An owned string of bytes.
+/// An owned string of bytes. They lie in storage of their exact length, with nothing after them: a reader that runs
+/// past their end leaves the allocation, where a checked build sees it.
 class ZAVBinary {
 public:
     ZAVBinary() = default;
-    explicit ZAVBinary(std::string bytes) : m_bytes(std::move(bytes)) {}
+    explicit ZAVBinary(const std::string& bytes) : m_bytes(bytes.begin(), bytes.end()) {}
 
     bool IsEmpty() const { return m_bytes.empty(); }
-    std::string_view Bytes() const { return m_bytes; }
+    std::string_view Bytes() const { return {m_bytes.data(), m_bytes.size()}; }
     /// Leaves the binary empty.
-    std::string TakeBytes() { return std::move(m_bytes); }
+    std::string TakeBytes()
+    {
+        std::string bytes(Bytes());
+        m_bytes = {};
+        return bytes;
+    }
 
     friend bool operator==(const ZAVBinary&, const ZAVBinary&) = default;
 
 private:
-    std::string m_bytes;
+    std::vector<char> m_bytes;
 };
 
 template <>

@@ -2,6 +2,7 @@
 
 #include "core/Conversions.h"
 #include "fuzz/Fuzz.h"
+#include "fuzz/Meaning.h"
 #include "system/Out.h"
 
 #include <algorithm>
@@ -15,13 +16,6 @@ using Level = PLMCfgInListVal<PLMCfgInGuid>;
 
 /// Levels of models below the first that a completion walks at most.
 constexpr int kMostLevels = 4;
-
-std::string Written(const PLMCfgFltFilter& filter)
-{
-    PLMCfgBioBufferOut buffer;
-    Expect(PLMCfgCompiledBinaryParser::Write(filter, buffer) == S_OK, "a filter that was read writes");
-    return std::string(buffer.Bytes());
-}
 
 void ExpectSteady(const PLMCfgFltFilter& filter)
 {
@@ -48,6 +42,22 @@ Level NewModels(const PLMCfgFltFilter& filter, platform::HashSet<PLMCfgInGuid>& 
     return models;
 }
 
+PLMCfgEVCClassification Classify(const PLMCfgEeExpression& expression)
+{
+    PLMCfgEeVisitor_GetCriteriaTypes visitor;
+    Expect(expression.runConstVisitor(visitor) == S_OK, "an expression is classified");
+    return visitor.getResultClassification();
+}
+
+} // namespace
+
+std::string Written(const PLMCfgFltFilter& filter)
+{
+    PLMCfgBioBufferOut buffer;
+    Expect(PLMCfgCompiledBinaryParser::Write(filter, buffer) == S_OK, "a filter that was read writes");
+    return std::string(buffer.Bytes());
+}
+
 bool IsSame(const platform::Formula& left, const platform::Formula& right)
 {
     if (left.Size() != right.Size()) {
@@ -62,15 +72,6 @@ bool IsSame(const platform::Formula& left, const platform::Formula& right)
     }
     return true;
 }
-
-PLMCfgEVCClassification Classify(const PLMCfgEeExpression& expression)
-{
-    PLMCfgEeVisitor_GetCriteriaTypes visitor;
-    Expect(expression.runConstVisitor(visitor) == S_OK, "an expression is classified");
-    return visitor.getResultClassification();
-}
-
-} // namespace
 
 std::string Xml(const PLMCfgEeExpression& expression, const PLMCfgXMLV2IModelerContext& context, bool isLinked,
                 bool withDescription)
@@ -104,6 +105,9 @@ void CheckRewriting(PLMCfgEeExpression& expression, std::optional<bool> satisfia
             ExpectUnchanged(expression, before, "a refused rewriting changes nothing");
             return;
         }
+        ExpectSameMeaning(before, expression.getGlobalCriteria(),
+                          rewrite == &PLMCfgEeExpression::develop ? "develop keeps what an expression means"
+                                                                  : "simplify keeps what an expression means");
         if (satisfiable == false) {
             Expect(Classify(expression).isFalse(), "what never holds is rewritten to false");
         }

@@ -16,6 +16,12 @@ namespace fuzz {
 /// leaves a filter that writes as steadily. Tells whether every completion succeeded.
 bool CheckFilter(PLMCfgFltFilter& filter, const std::vector<std::string>& binaries);
 
+/// The compiled form of a filter that was read.
+std::string Written(const PLMCfgFltFilter& filter);
+
+/// Whether the two are the same nodes over the same criteria.
+bool IsSame(const platform::Formula& left, const platform::Formula& right);
+
 /// The expression's XML, which must be an expression; empty where the writer refuses it, as too deep or too shared, or
 /// as one that was not read against a context, which a linked form always is.
 std::string Xml(const PLMCfgEeExpression& expression, const PLMCfgXMLV2IModelerContext& context, bool isLinked,
@@ -24,8 +30,8 @@ std::string Xml(const PLMCfgEeExpression& expression, const PLMCfgXMLV2IModelerC
 /// Fails unless the expression is still the formula.
 void ExpectUnchanged(const PLMCfgEeExpression& expression, const platform::Formula& before, std::string_view what);
 
-/// Develops, then simplifies, the expression in place. Each succeeds or leaves the expression as it was; a developed
-/// expression develops to itself, and one that `satisfiable` says never holds becomes false.
+/// Develops, then simplifies, the expression in place. Each succeeds or leaves the expression as it was, and keeps what
+/// it means; a developed expression develops to itself, and one that `satisfiable` says never holds becomes false.
 void CheckRewriting(PLMCfgEeExpression& expression, std::optional<bool> satisfiable = std::nullopt);
 
 } // namespace fuzz

@@ -37,15 +37,14 @@ std::uint8_t Reader::Byte()
     return byte;
 }
 
-std::string Reader::Take(std::size_t count)
+Bytes Reader::Take(std::size_t count)
 {
-    count = std::min(count, m_rest.size());
-    std::string bytes(reinterpret_cast<const char*>(m_rest.data()), count);
-    m_rest = m_rest.subspan(count);
+    const Bytes bytes = m_rest.first(std::min(count, m_rest.size()));
+    m_rest = m_rest.subspan(bytes.size());
     return bytes;
 }
 
-std::string Reader::Rest()
+Bytes Reader::Rest()
 {
     return Take(m_rest.size());
 }

@@ -24,6 +24,18 @@ bool CompiledForms(Bytes input);
 bool LinkedForms(Bytes input);
 /// The XML of a filter.
 bool XmlFilters(Bytes input);
+/// Two forms of many terms over a few lines, and a third of one term, which the entry builds from the bytes, and
+/// compares by their normal forms, those of their negations and their junctions: forms large enough for the covers.
+/// The first byte sets how many stretches the lines may have, past the covers' limit or not; then each form is its
+/// number of terms, and for each its number of factors, and for each a byte that tells whether it is one literal or an
+/// Or of two, and two bytes for each literal.
+bool NormalForms(Bytes input);
+
+/// The bytes as the core's buffers take them.
+inline std::string_view Text(Bytes bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 /// Ends the process unless the condition holds.
 void Expect(bool holds, std::string_view what);
@@ -36,9 +48,9 @@ public:
 
     std::size_t Number();
     std::uint8_t Byte();
-    /// Up to that many bytes.
-    std::string Take(std::size_t count);
-    std::string Rest();
+    /// Up to that many bytes, in the input itself: a form cut by the input's end ends where its allocation does.
+    Bytes Take(std::size_t count);
+    Bytes Rest();
     bool AtEnd() const { return m_rest.empty(); }
 
 private:
@@ -70,5 +82,6 @@ struct Seed {
 std::vector<Seed> CompiledSeeds();
 std::vector<Seed> LinkedSeeds();
 std::vector<Seed> XmlSeeds();
+std::vector<Seed> NormalSeeds();
 
 } // namespace fuzz

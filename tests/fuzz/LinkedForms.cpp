@@ -91,7 +91,7 @@ std::unique_ptr<Data> Link(Reader& reader)
             ((*data).*add)(sample.objects[reader.Byte() % sample.objects.size()]);
         }
     }
-    data->m_pCompiledBuffer = std::make_unique<PLMCfgBioBuffer>(reader.Rest());
+    data->m_pCompiledBuffer = std::make_unique<PLMCfgBioBuffer>(Text(reader.Rest()));
     return data;
 }
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -21,10 +21,12 @@ TEST_P(FuzzSeeds, PassTheirTarget)
     const auto folder = std::filesystem::path(FUZZ_SEEDS) / GetParam().name;
     int seeds = 0;
     for (const auto& file : std::filesystem::directory_iterator(folder)) {
-        std::ifstream in(file.path(), std::ios::binary);
-        const std::string input{std::istreambuf_iterator<char>(in), {}};
+        // In storage of its exact length, as libFuzzer gives an input, so that a read past its end is seen.
+        std::vector<std::uint8_t> input(std::filesystem::file_size(file.path()));
+        std::ifstream(file.path(), std::ios::binary)
+            .read(reinterpret_cast<char*>(input.data()), static_cast<std::streamsize>(input.size()));
         SCOPED_TRACE(file.path().string());
-        EXPECT_TRUE(GetParam().entry(fuzz::Bytes(reinterpret_cast<const std::uint8_t*>(input.data()), input.size())))
+        EXPECT_TRUE(GetParam().entry(input))
             << "a seed that the core no longer reads all of; brevanta_fuzz_seeds writes them again";
         ++seeds;
     }
@@ -34,6 +36,7 @@ TEST_P(FuzzSeeds, PassTheirTarget)
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzSeeds,
                          testing::Values(Target{"compiled_forms", fuzz::CompiledForms},
                                          Target{"linked_forms", fuzz::LinkedForms},
+                                         Target{"normal_forms", fuzz::NormalForms},
                                          Target{"xml_filters", fuzz::XmlFilters}),
                          [](const auto& target) { return std::string(target.param.name); });
 

@@ -11,8 +11,10 @@ int main(int argc, char** argv)
         std::cerr << "usage: brevanta_fuzz_seeds <seeds folder>\n";
         return 2;
     }
-    const std::pair<const char*, std::vector<fuzz::Seed> (*)()> targets[] = {
-        {"compiled_forms", fuzz::CompiledSeeds}, {"xml_filters", fuzz::XmlSeeds}, {"linked_forms", fuzz::LinkedSeeds}};
+    const std::pair<const char*, std::vector<fuzz::Seed> (*)()> targets[] = {{"compiled_forms", fuzz::CompiledSeeds},
+                                                                             {"xml_filters", fuzz::XmlSeeds},
+                                                                             {"linked_forms", fuzz::LinkedSeeds},
+                                                                             {"normal_forms", fuzz::NormalSeeds}};
     for (const auto& [target, seeds] : targets) {
         const std::filesystem::path folder = std::filesystem::path(argv[1]) / target;
         std::filesystem::remove_all(folder);

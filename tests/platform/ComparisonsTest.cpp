@@ -301,7 +301,7 @@ TEST_F(Comparisons, WhatTheCoversOfNormalFormsLeaveTheSolverAnswersOrRefuses)
          {{}},
          E_FAIL,
          {},
-         {"ERROR: IsIntersect is left undecided: the solver met its limit."}},
+         {"ERROR: IsIntersect is left undecided: one of its questions met the solver's limit for one question."}},
         {"equals true, which holds where it does not", &Comparison::IsEqual, {{}}, S_OK, {0}, {}},
         {"holds where a clause more does", &Comparison::IsIncluding, {narrower, form}, S_OK, {1, 1}, {}},
         {"meets its negation", &Comparison::IsIntersect, {CompileEffectivity(!pigeons)}, S_OK, {0}, {}},

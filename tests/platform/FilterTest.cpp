@@ -165,6 +165,56 @@ TEST_F(DamagedBytes, OfTheSelfContainedForms)
     Damage(filter, [&](ZAVBinary bytes) { return Complete(bytes, {{KeyOf(bike)}}); });
 }
 
+/// A form cut anywhere is refused, wherever it ends: each row ends in another field of the codec.
+TEST_F(DamagedBytes, CutAnywhereAreRefused)
+{
+    const Expression change = Change(AddChange("ECA-1", Status::Officialized), Status::Officialized);
+    const std::vector<std::pair<const char*, Expression>> effectivities = {
+        {"an option's key", Red},
+        {"a multiple-selection option's key", Bell},
+        {"the key of a range's end", Range(bike, Series::ProductState, {}, state)},
+        {"an open end", Range(bike, Series::ProductState, state, {})},
+        {"the key of a branch", Value(bike, Series::TreeManufacturingPlan, plan)},
+        {"the key of a milestone", Milestones(bike, track, {}, milestone)},
+        {"a unit", Units(bike, 1, 500)},
+        {"a date", Dates({}, ZAVTime(86400))},
+        {"a change's status", change},
+        {"an inherited effectivity's key", Inherited(AddEffectivity("Frame.1"))},
+        {"an operand", !Red},
+        {"an operator", True()},
+    };
+    const auto refusesEveryCut = [](const std::string& bytes, const auto& read) {
+        EXPECT_EQ(read(bytes), S_OK);
+        for (std::size_t length = 1; length < bytes.size(); ++length) {
+            EXPECT_EQ(read(bytes.substr(0, length)), E_UNABLE_TO_READ_COMPILED_FORM) << length << " bytes";
+        }
+    };
+    const auto readCompiled = [](const std::string& bytes) {
+        std::unique_ptr<PLMCfgInObject> object;
+        return PLMCfgCompiledBinaryParser::Read(PLMCfgBioBuffer(bytes), Out(object));
+    };
+    for (const auto& [end, expression] : effectivities) {
+        SCOPED_TRACE(end);
+        refusesEveryCut(std::string(CompileEffectivity(expression).Bytes()), readCompiled);
+        LinkedForm form = CompileLinked({{CfgDomain_ConfigChange, expression}});
+        refusesEveryCut(std::string(form.bytes.Bytes()), [&](const std::string& bytes) {
+            form.bytes = ZAVBinary(bytes);
+            std::unique_ptr<PLMCfgDomainExpressions> domains;
+            return PLMCfgBinaryExprParser::Read(*Link(form), Out(domains));
+        });
+    }
+    SCOPED_TRACE("a selection's last literal");
+    refusesEveryCut(std::string(CompileFilter({{bike, Red && !Blue}}).Bytes()), readCompiled);
+    SCOPED_TRACE("a rule's selection");
+    const ZAVBinary filter = CompileFilter({{bike, Red}});
+    refusesEveryCut(std::string(CompileComposition({{Red, trike, Bell}}).Bytes()), [&](const std::string& bytes) {
+        matrices = {};
+        AddRules(bike, ZAVBinary(bytes));
+        ZAVBinary form = filter;
+        return Complete(form, {{KeyOf(bike)}});
+    });
+}
+
 /// A filter that selects the one criterion in the model, written as it is, without being developed first.
 ZAVBinary Selecting(const Expression& criterion, const ZAVPLMID& model,
                     ZAVCfgDiversityDomain domain = CfgDomain_ConfigChange)

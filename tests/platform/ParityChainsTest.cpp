@@ -167,8 +167,10 @@ TEST_F(ParityChains, InAnotherOrderAreFoundEqualOrRefusedByTheSolversLimit)
         } else {
             EXPECT_EQ(status, E_FAIL) << count;
             EXPECT_THAT(results, testing::IsEmpty()) << count;
-            EXPECT_THAT(trace.Errors(),
-                        testing::ElementsAre("ERROR: IsEqual is left undecided: the solver met its limit."));
+            EXPECT_THAT(
+                trace.Errors(),
+                testing::ElementsAre(
+                    "ERROR: IsEqual is left undecided: one of its questions met the solver's limit for one question."));
         }
     }
 }
@@ -181,8 +183,10 @@ TEST_F(ParityChains, WhatTheSolversLimitRefusesIsLeftAsItWas)
         const TraceCapture trace;
         EXPECT_EQ(expression.develop(), E_FAIL);
         EXPECT_TRUE(IsSame(expression.getGlobalCriteria(), difference));
-        EXPECT_THAT(trace.Errors(),
-                    testing::ElementsAre("ERROR: develop is left undecided: the solver met its limit."));
+        EXPECT_THAT(
+            trace.Errors(),
+            testing::ElementsAre(
+                "ERROR: develop is left undecided: one of its questions met the solver's limit for one question."));
     }
 
     const ZAVBinary form = CompileEffectivity({difference});
@@ -197,10 +201,12 @@ TEST_F(ParityChains, WhatTheSolversLimitRefusesIsLeftAsItWas)
     EXPECT_EQ(Comparison::IsIntersect({}, {form}, View::Source, View::Source, results), E_FAIL);
     EXPECT_THAT(results, testing::IsEmpty());
     EXPECT_EQ(PLMCfgEeDnfConvertor::NodeRef2Dnf(difference), nullptr);
-    EXPECT_THAT(trace.Errors(),
-                testing::ElementsAre("ERROR: SetExpression is left undecided: the solver met its limit.",
-                                     "ERROR: IsIntersect is left undecided: the solver met its limit.",
-                                     "ERROR: NodeRef2Dnf is left undecided: the solver met its limit."));
+    EXPECT_THAT(
+        trace.Errors(),
+        testing::ElementsAre(
+            "ERROR: SetExpression is left undecided: one of its questions met the solver's limit for one question.",
+            "ERROR: IsIntersect is left undecided: one of its questions met the solver's limit for one question.",
+            "ERROR: NodeRef2Dnf is left undecided: one of its questions met the solver's limit for one question."));
 }
 
 TEST_F(ParityChains, SimplifyAnswersWithinItsBoundWhateverTheShape)

@@ -13,7 +13,8 @@
 ///     const LinkedForm stored = CompileLinked({{CfgDomain_ConfigChange, wanted}});
 ///
 /// A mistake of the author, such as a null identifier, throws std::invalid_argument. Where the solver meets its limit
-/// in deciding a selection, std::runtime_error is thrown.
+/// in deciding a selection, or develop of one is refused, std::runtime_error is thrown, and its message names the
+/// bound that was met.
 namespace platform::authoring {
 
 using SeriesKind = PLMCfgEeSerialVar::SerialExternalType;

@@ -81,7 +81,7 @@ public:
     /// their clauses to the solver cost time by their weight before any question is asked, as much as the questions
     /// themselves may spend, so that a call on heavier forms is left undecided at once, as one whose questions spend
     /// all that the call may: Of(const Formula&) throws Undecided for a form past it.
-    static constexpr std::size_t kMostWeight = 2'000'000;
+    static constexpr std::size_t kMostWeight = 2'500'000;
 
     /// A gate and a sign: twice the gate's number, and one more when it is negated.
     using Literal = std::uint32_t;

@@ -1,3 +1,6 @@
+// The comparison services, which tell of each of a list of forms whether it equals the reference, meets it or lies
+// within it: by their covers of cubes where both are large normal forms, and otherwise in a circuit. And SetExpression,
+// which develops a form and keeps its normal form and, for comparisons, the shorter of that and the form given.
 #include "core/Comparison.h"
 
 #include "core/src/deciding/Circuit.h"
@@ -23,6 +26,8 @@ struct Test {
     /// The same question, of the covers of the reference and of the other.
     std::optional<bool> (*coversHold)(CubeCovers& covers);
     const char* undecided;
+    /// Where the two forms weigh more together than a call may build.
+    const char* tooHeavy;
 };
 
 constexpr Test kEqual = {
@@ -32,21 +37,25 @@ constexpr Test kEqual = {
         const std::optional<bool> within = covers.Implies(false, false);
         return within == true ? covers.Implies(true, true) : within;
     },
-    "ERROR: IsEqual is left undecided: the solver met its limit."};
-constexpr Test kIntersect = {"ZAVCfgExpressionComparisonServices::IsIntersect",
-                             [](Circuit& circuit, Literal reference, Literal other) {
-                                 return circuit.CanHold(std::array{reference, other});
-                             },
-                             [](CubeCovers& covers) {
-                                 const std::optional<bool> apart = covers.Implies(false, true);
-                                 return apart ? std::optional(!*apart) : std::nullopt;
-                             },
-                             "ERROR: IsIntersect is left undecided: the solver met its limit."};
+    "ERROR: IsEqual is left undecided: one of its questions met the solver's limit for one question.",
+    "ERROR: IsEqual is left undecided: its questions together met the solver's limit for one call."};
+constexpr Test kIntersect = {
+    "ZAVCfgExpressionComparisonServices::IsIntersect",
+    [](Circuit& circuit, Literal reference, Literal other) {
+        return circuit.CanHold(std::array{reference, other});
+    },
+    [](CubeCovers& covers) {
+        const std::optional<bool> apart = covers.Implies(false, true);
+        return apart ? std::optional(!*apart) : std::nullopt;
+    },
+    "ERROR: IsIntersect is left undecided: one of its questions met the solver's limit for one question.",
+    "ERROR: IsIntersect is left undecided: its questions together met the solver's limit for one call."};
 constexpr Test kIncluding = {
     "ZAVCfgExpressionComparisonServices::IsIncluding",
     [](Circuit& circuit, Literal reference, Literal other) { return circuit.Implies(other, reference); },
     [](CubeCovers& covers) { return covers.Implies(true, true); },
-    "ERROR: IsIncluding is left undecided: the solver met its limit."};
+    "ERROR: IsIncluding is left undecided: one of its questions met the solver's limit for one question.",
+    "ERROR: IsIncluding is left undecided: its questions together met the solver's limit for one call."};
 
 /// Forms that weigh less than this together the circuit compares sooner than their covers, mostly by its samples.
 constexpr std::size_t kLeastWeightForCovers = 256;
@@ -83,13 +92,9 @@ class Comparer {
 public:
     explicit Comparer(const Formula& reference) : m_reference(reference) {}
 
-    /// Throws Circuit::Undecided where the solver meets its limit, or where the two forms weigh more than a call may
-    /// build.
+    /// Throws Circuit::Undecided where the solver meets its limit.
     bool Holds(const Test& test, const Formula& other)
     {
-        if (m_reference.Weight() + other.Weight() > Circuit::kMostWeight) {
-            throw Circuit::Undecided();
-        }
         if (m_reference.Weight() + other.Weight() >= kLeastWeightForCovers && !AreSame(m_reference, other)) {
             if (CubeCovers* covers = CoversWith(other)) {
                 if (const std::optional<bool> holds = test.coversHold(*covers)) {
@@ -152,6 +157,10 @@ HRESULT Compare(const Test& test, const ZAVBinary& reference, const ZAVListValZA
         if (const HRESULT status = ReadInView(other, othersView, formula); FAILED(status)) {
             return status;
         }
+        if (referenceFormula.Weight() + formula.Weight() > Circuit::kMostWeight) {
+            platform::WriteRefusal(test.tooHeavy, __LINE__, __FILE__);
+            return E_FAIL;
+        }
         bool holds = false;
         const HRESULT decided = platform::Decided(test.undecided, [&] {
             holds = comparer.Holds(test, formula);
@@ -202,7 +211,16 @@ HRESULT ZAVCfgEffectivityExpressionHandler::SetExpression(const ZAVBinary& form)
                 .terms = "ERROR: SetExpression is refused: its normal form would have more than 10,000 terms.",
                 .criteria =
                     "ERROR: SetExpression is refused: its normal form would have more than a million criteria all told.",
-                .work = "ERROR: SetExpression is left undecided: the solver met its limit.",
+                .termsFound =
+                    "ERROR: SetExpression is refused: it found more than 10,000 terms before they could be reduced to a normal form.",
+                .criteriaFound =
+                    "ERROR: SetExpression is refused: it found terms of more than a million criteria all told before they could be reduced to a normal form.",
+                .callWork =
+                    "ERROR: SetExpression is left undecided: its questions together met the solver's limit for one call.",
+                .enumeration =
+                    "ERROR: SetExpression is refused: the solver's work in finding the terms one by one passed its bound for one call.",
+                .question =
+                    "ERROR: SetExpression is left undecided: one of its questions met the solver's limit for one question.",
             },
             [&] { return platform::Develop(formula); });
     }

@@ -1,3 +1,5 @@
+// The error lines of a refusal, such as a question that the solver leaves undecided, written to the core's trace with
+// the line and the file of the call that refused.
 #include "core/Trace.h"
 #include "core/src/deciding/Circuit.h"
 

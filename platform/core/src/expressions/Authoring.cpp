@@ -1,3 +1,5 @@
+// The host's writing of expressions over the objects of a repository, and their compiling into linked forms, the
+// self-contained effectivity form, filters and composition binaries; and the reader of the selections of a filter.
 #include "core/host/Authoring.h"
 
 #include "core/src/deciding/Circuit.h"
@@ -6,7 +8,9 @@
 #include "core/src/forms/Codec.h"
 #include "core/src/forms/FilterForms.h"
 
+#include <array>
 #include <stdexcept>
+#include <string>
 
 namespace platform::authoring {
 namespace {
@@ -22,16 +26,28 @@ void Require(bool condition, const char* mistake)
     }
 }
 
-/// What work that asks a circuit gives; where the solver meets its limit, it throws.
+/// What work that asks a circuit gives; where the solver meets its limit, or develop refuses, it throws with the
+/// bound that was met.
 template <class Work>
 auto Answered(Work&& work)
 {
     try {
         return work();
     } catch (const Circuit::Undecided&) {
-        throw std::runtime_error("the solver met its limit");
-    } catch (const TooLarge&) {
-        throw std::runtime_error("the normal form of a selection is too large");
+        throw std::runtime_error("a selection is left undecided: one of its questions met the solver's limit for one "
+                                 "question");
+    } catch (const Refused& refused) {
+        // In the order of Refused::Bound.
+        constexpr std::array kBounds = {
+            "its normal form would have more than 10,000 terms",
+            "its normal form would have more than a million criteria all told",
+            "it found more than 10,000 terms before they could be reduced to a normal form",
+            "it found terms of more than a million criteria all told before they could be reduced to a normal form",
+            "its questions together met the solver's limit for one call",
+            "the solver's work in finding the terms one by one passed its bound for one call",
+        };
+        throw std::runtime_error(std::string("develop of a selection is refused: ") +
+                                 kBounds[static_cast<std::size_t>(refused.bound)]);
     }
 }
 

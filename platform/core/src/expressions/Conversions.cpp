@@ -1,3 +1,5 @@
+// The conversion services: the key of an identifier, a binary to and from a buffer and hexadecimal text, and the view
+// of an effectivity as the core names it.
 #include "core/Conversions.h"
 
 #include "system/Hex.h"

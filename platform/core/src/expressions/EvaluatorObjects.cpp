@@ -1,3 +1,5 @@
+// The dictionary objects that expressions name: the descriptors of their types, the reading of a tree index from its
+// text, the units of a model, and the expression that an effectivity holds.
 #include "core/EvaluatorObjects.h"
 
 #include "core/Expression.h"

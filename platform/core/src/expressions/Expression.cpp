@@ -1,3 +1,5 @@
+// What PLMCfgEeExpression does to its formula: inherited effectivities, views, develop with its refusals, and simplify;
+// and the classification of the criteria that a formula holds, with the value that its constants alone give it.
 #include "core/Expression.h"
 
 #include "core/src/deciding/Circuit.h"
@@ -19,7 +21,14 @@ namespace {
 constexpr platform::Refusals kDevelopRefusals = {
     .terms = "ERROR: develop is refused: its normal form would have more than 10,000 terms.",
     .criteria = "ERROR: develop is refused: its normal form would have more than a million criteria all told.",
-    .work = "ERROR: develop is left undecided: the solver met its limit.",
+    .termsFound =
+        "ERROR: develop is refused: it found more than 10,000 terms before they could be reduced to a normal form.",
+    .criteriaFound =
+        "ERROR: develop is refused: it found terms of more than a million criteria all told before they could be reduced to a normal form.",
+    .callWork = "ERROR: develop is left undecided: its questions together met the solver's limit for one call.",
+    .enumeration =
+        "ERROR: develop is refused: the solver's work in finding the terms one by one passed its bound for one call.",
+    .question = "ERROR: develop is left undecided: one of its questions met the solver's limit for one question.",
 };
 
 /// What the constants alone make of the formula, if they decide it.

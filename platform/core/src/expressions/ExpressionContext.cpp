@@ -1,3 +1,5 @@
+// The expression context, which owns the dictionary objects that expressions name: one object for each key, the place
+// of each under its feature, model or track, the models by name, and the date once it is activated.
 #include "core/ExpressionContext.h"
 
 #include "core/src/expressions/Hashing.h"

@@ -1,3 +1,5 @@
+// The formula's nodes as they are added and imported, and SetRoot, which keeps only what the root reaches and merges
+// into an And or an Or the like junctions that only it uses; and the hash of a criterion.
 #include "core/Formula.h"
 
 #include "core/src/expressions/Hashing.h"

@@ -1,3 +1,5 @@
+// The root of the core's objects, PLMCfgInObject, the descriptor of its type, and the cast that follows a type up
+// through its parents.
 #include "core/Object.h"
 
 const PLMCfgInObject* PLMCfgInObjectTypeClass::cast(const PLMCfgInObject* object) const

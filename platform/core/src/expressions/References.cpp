@@ -1,3 +1,6 @@
+// Inherited effectivities and views: a reference to an inherited effectivity, or in the Current and Projected views to
+// a change, is replaced by its expression, taken in once however many ways lead to it, where criteria of models not
+// given count as false, as does a change that the view does not take. DeleteInherited drops the references instead.
 #include "core/src/expressions/Transformations.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The core's trace: lines that a thread composes and then writes whole, with the method that it is in, to the sink
+// that the host sets or else to standard error; and the switch that turns tracing on and off.
 #include "core/Trace.h"
 
 #include "core/host/TraceSink.h"

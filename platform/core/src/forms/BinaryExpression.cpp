@@ -1,3 +1,6 @@
+// The reader of linked forms, whose criteria name their objects by position in the lists of a PLMCfgBinaryExprData: it
+// checks each object's class and place, gives the expression of each domain, and where asked splits a configuration
+// change into its evolution and variant halves or joins the halves into one.
 #include "core/BinaryExpression.h"
 
 #include "core/ExpressionContext.h"

@@ -1,3 +1,5 @@
+// The encoder and the decoder of the bytes of compiled forms: their header, numbers, keys, tree indexes, criteria and
+// formulas; and the effectivity form. A decoder that meets what it cannot read says so and reads no further.
 #include "core/src/forms/Codec.h"
 
 #include <algorithm>

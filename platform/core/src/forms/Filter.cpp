@@ -1,3 +1,6 @@
+// Filters and normal forms: NodeRef2Dnf, the reading of a compiled form as an effectivity or a filter and the writing
+// of a filter, and the preparation of a filter for a context, where a composition rule whose criterion is selected
+// adds its selection to its child model's; one that fails gives every selection back as it was.
 #include "core/Filter.h"
 
 #include "core/Conversions.h"
@@ -142,7 +145,16 @@ std::unique_ptr<PLMCfgEeDnf> PLMCfgEeDnfConvertor::NodeRef2Dnf(const PLMCfgEeNod
             .terms = "ERROR: NodeRef2Dnf is refused: its normal form would have more than 10,000 terms.",
             .criteria =
                 "ERROR: NodeRef2Dnf is refused: its normal form would have more than a million criteria all told.",
-            .work = "ERROR: NodeRef2Dnf is left undecided: the solver met its limit.",
+            .termsFound =
+                "ERROR: NodeRef2Dnf is refused: it found more than 10,000 terms before they could be reduced to a normal form.",
+            .criteriaFound =
+                "ERROR: NodeRef2Dnf is refused: it found terms of more than a million criteria all told before they could be reduced to a normal form.",
+            .callWork =
+                "ERROR: NodeRef2Dnf is left undecided: its questions together met the solver's limit for one call.",
+            .enumeration =
+                "ERROR: NodeRef2Dnf is refused: the solver's work in finding the terms one by one passed its bound for one call.",
+            .question =
+                "ERROR: NodeRef2Dnf is left undecided: one of its questions met the solver's limit for one question.",
         },
         [&] {
             dnf = platform::ToDnf(node);
@@ -186,8 +198,9 @@ HRESULT PLMCfgPrivateFilteringServices::prepareFilterForContext(PLMCfgFltFilter&
         return E_INVALIDARG;
     }
     Backup backup(domain->getModelCriteria());
-    const HRESULT status =
-        platform::Decided("ERROR: prepareFilterForContext is left undecided: the solver met its limit.", [&] {
+    const HRESULT status = platform::Decided(
+        "ERROR: prepareFilterForContext is left undecided: one of its questions met the solver's limit for one question.",
+        [&] {
             platform::HashSet<PLMCfgInGuid> done;
             for (const PLMCfgInGuid& model : models) {
                 const PLMCfgEeDnf* selected = domain->getModelCriteria().Get(model);

@@ -1,3 +1,5 @@
+// The filter configurations that the platform hands out: their interface identifiers, the configuration of a
+// navigation, which holds a compiled form and an identifier, and the volatile filter, which holds its XML by domain.
 #include "core/FilterConfig.h"
 
 #include "system/src/Checkpoint.h"

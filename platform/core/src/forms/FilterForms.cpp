@@ -1,3 +1,5 @@
+// The compiled forms of filters and of composition binaries, and ToDnf, which develops a formula and reads its terms.
+// A selection read from bytes holds no change, no inherited effectivity and no range open at both ends.
 #include "core/src/forms/FilterForms.h"
 
 #include "core/src/expressions/Transformations.h"

@@ -1,3 +1,5 @@
+// Legible, which makes text fit for XML: each byte that is not part of the UTF-8 of a character that XML allows
+// becomes the replacement character.
 #include "core/src/forms/Xml.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The reader of the XML of filters: it refuses at once what does not belong in a filter, reads each selection's
+// expression to its normal form, and gives a volatile filter that holds the compiled form and the XML.
 #include "core/FilterConfig.h"
 
 #include "core/src/deciding/Circuit.h"
@@ -252,7 +254,16 @@ HRESULT ZAVCfgXMLFilterParser::Read(const ZAVUnicodeString& xml, ZAVIPLMFilterCo
         .terms = "ERROR: ZAVCfgXMLFilterParser::Read is refused: a selection would have more than 10,000 terms.",
         .criteria =
             "ERROR: ZAVCfgXMLFilterParser::Read is refused: a selection would have more than a million criteria all told.",
-        .work = "ERROR: ZAVCfgXMLFilterParser::Read is left undecided: the solver met its limit.",
+        .termsFound =
+            "ERROR: ZAVCfgXMLFilterParser::Read is refused: it found more than 10,000 terms before they could be reduced to a normal form.",
+        .criteriaFound =
+            "ERROR: ZAVCfgXMLFilterParser::Read is refused: it found terms of more than a million criteria all told before they could be reduced to a normal form.",
+        .callWork =
+            "ERROR: ZAVCfgXMLFilterParser::Read is left undecided: its questions together met the solver's limit for one call.",
+        .enumeration =
+            "ERROR: ZAVCfgXMLFilterParser::Read is refused: the solver's work in finding the terms one by one passed its bound for one call.",
+        .question =
+            "ERROR: ZAVCfgXMLFilterParser::Read is left undecided: one of its questions met the solver's limit for one question.",
     };
     return platform::Decided(kRefusals, [&] {
         try {

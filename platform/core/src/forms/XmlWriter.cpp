@@ -1,3 +1,6 @@
+// The writer of the XML of an expression, with descriptions of its objects from the modeler's context where they are
+// asked for, and the changes and inherited effectivities that it names. A formula too large once each shared node is
+// written out as often as it is reached is refused.
 #include "core/XmlWriter.h"
 
 #include "core/src/forms/Xml.h"

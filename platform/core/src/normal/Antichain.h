@@ -1,8 +1,8 @@
-// The terms of a normal form, as literals over the nodes of a formula, and the antichain that holds them: it keeps no
-// term that contains another, and finds one within a given term by following only the paths that can match.
+// The antichain that holds the terms of a normal form: it keeps no term that contains another, and finds one within a
+// given term by following only the paths that can match.
 #pragma once
 
-#include "core/Formula.h"
+#include "core/src/normal/Terms.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,38 +11,6 @@
 #pragma GCC visibility push(hidden)
 
 namespace platform::develop {
-
-using Id = Formula::Id;
-using Op = Formula::Op;
-
-/// A node with a sign: twice its number, and one more when it is negated. In a term, the node is the first leaf with
-/// its criterion.
-using Literal = std::uint32_t;
-/// Literals in ascending order, that all hold.
-using Term = std::vector<Literal>;
-using Terms = std::vector<Term>;
-
-constexpr Literal Signed(Id node, bool isNegated)
-{
-    return 2 * node + (isNegated ? 1 : 0);
-}
-
-constexpr Id NodeOf(Literal literal)
-{
-    return literal / 2;
-}
-
-constexpr bool IsNegated(Literal literal)
-{
-    return literal % 2 != 0;
-}
-
-constexpr Literal Opposite(Literal literal)
-{
-    return literal ^ 1U;
-}
-
-constexpr std::uint32_t kNoTerm = UINT32_MAX;
 
 /// Terms of ascending numbers, none of which lies within another that came before it. A term is stored as a path in
 /// a tree whose edges are numbers, ascending from the root, so that a search for a term within another follows only
@@ -62,7 +30,8 @@ public:
         }
     }
 
-    /// Adds a term that is known to hold none of those held.
+    /// Adds a term without a search: one that is known to hold none of those held, or any at all where a compaction
+    /// follows before the terms are counted or taken.
     void AddNew(Term term);
 
     std::size_t Size() const { return m_size; }

@@ -19,14 +19,15 @@ namespace platform::develop {
 /// The largest normal form that is given, in terms and in literals all told. The README names them.
 constexpr std::size_t kMaxTerms = 10'000;
 constexpr std::size_t kMaxLiterals = 1'000'000;
-/// The conflicts that the solver may meet in all the questions of one develop together, a few for each term that a
-/// normal form may have: where it finds the terms one by one, it asks two questions a term, most of which meet none.
+/// The work that the solver may spend in all the questions of one develop together, in the units that the circuit
+/// counts (see Circuit::WorkOfAConflict), a few for each term that a normal form may have: where it finds the terms one
+/// by one, it asks two questions a term, most of which meet no conflict.
 constexpr std::int64_t kMostWork = 32'768;
 /// The work that the solver may spend on finding the terms one by one, in steps of one gate: each question costs the
 /// gates of the circuit, through which it may propagate, and kStepsPerQuestion more for the rest of its cost. So the
 /// work grows with the terms found times the size of the formula, as the time does, where the conflicts stay few. The
-/// bound lies a third above the most that a develop of the benchmark's feature model that answers spends (37.5 million,
-/// for 3,411 terms of a formula of 2,948 nodes), and it refuses only once more than kTermsBeforeBound terms are found.
+/// bound lies above the most that a develop of the benchmark's feature model that answers spends (the README gives it),
+/// and it refuses only once more than kTermsBeforeBound terms are found.
 constexpr std::int64_t kMostEnumerationSteps = std::int64_t{48} << 20;
 constexpr std::int64_t kStepsPerQuestion = 1024;
 /// Once the solver has found this many terms, none containing another, a bound on the size of every normal form, or on
@@ -50,14 +51,19 @@ class Developer {
 public:
     Developer(const Formula& formula, Circuit& circuit);
 
-    /// Nothing when the normal form would be too large; then Passed tells which limit it would pass.
-    std::optional<Terms> Run();
-    TooLarge::Limit Passed() const { return m_passed; }
+    /// The terms of a normal form; throws Refused where it would pass a limit, or the work of the call passes its
+    /// bound.
+    Terms Run();
 
-    const Formula& formula() const { return m_formula; }
-    std::int64_t& steps() { return m_steps; }
-    /// Of each literal, for the search under way; a search leaves them all free.
-    std::vector<Mark>& marks() { return m_marks; }
+    const Formula& Form() const { return m_formula; }
+
+    /// Charges steps to the work that the searches may spend, and gives what is left of it.
+    std::int64_t Spend(std::int64_t steps) { return m_steps -= steps; }
+    /// Gives the searches more work.
+    void Earn(std::int64_t steps) { m_steps += steps; }
+    bool IsSpent() const { return m_steps < 0; }
+    /// An antichain whose searches charge their steps to the same work.
+    Antichain NewAntichain() { return Antichain(m_steps); }
 
     /// A number for the literal of a leaf that holds. The leaves are numbered as the searches first meet them, so that
     /// the terms found share their first numbers and the tree of an antichain stays narrow, however the formula is
@@ -84,7 +90,7 @@ public:
         return terms;
     }
 
-    /// The node that stands for the literal, through its Nots, with its sign.
+    /// Of develop::Effective, kept for each literal.
     Literal Effective(Literal literal) const { return m_effective[literal]; }
     Literal LeafLiteral(Literal leaf) const { return Signed(m_leafOf[NodeOf(leaf)], IsNegated(leaf)); }
     /// The normal form of a node that is reached along several ways, if it is one.
@@ -94,16 +100,8 @@ public:
         return index == nullptr ? nullptr : &m_forms[*index];
     }
 
-    bool IsJunction(Literal literal) const
-    {
-        const Op op = m_formula.OpOf(NodeOf(literal));
-        return op == Op::And || op == Op::Or;
-    }
-    /// Whether all operands of the node, in its sign, must hold.
-    bool IsConjunction(Literal literal) const
-    {
-        return m_formula.OpOf(NodeOf(literal)) == (IsNegated(literal) ? Op::Or : Op::And);
-    }
+    bool IsJunction(Literal literal) const { return develop::IsJunction(m_formula, literal); }
+    bool IsConjunction(Literal literal) const { return develop::IsConjunction(m_formula, literal); }
 
     /// Whether the leaves of the literals, each in its sign, can all hold. Only those of a line hold each other back.
     bool CanAllHold(std::span<const Literal> literals);
@@ -121,20 +119,20 @@ private:
     bool CanAllHoldOnLine(std::span<const Literal> line);
 
     std::optional<Terms> AsWritten();
-    std::optional<Terms> Enumerate();
+    bool IsUnate() const;
+    bool Join(Terms& terms);
+    Terms Enumerate();
     bool IsSurelyTooLarge(const std::vector<Circuit::Literal>& literals, const Circuit::Witness& witness);
     Term Shrunk(Term term, const std::vector<Circuit::Literal>& literals);
     Term Justify(const std::vector<Circuit::Literal>& literals, const Circuit::Witness& witness);
 
     const Formula& m_formula;
     Circuit& m_circuit;
-    TooLarge::Limit m_passed = TooLarge::Limit::Terms;
     std::int64_t m_steps;
     std::vector<Id> m_leafOf;
     std::vector<Literal> m_effective;
     std::vector<Terms> m_forms;
     HashMap<Literal, std::uint32_t> m_formOf;
-    std::vector<Mark> m_marks;
     std::vector<std::uint32_t> m_rank;
     std::vector<Id> m_leafOfRank;
     /// Of each leaf, the number of its criterion's variable.
@@ -147,8 +145,8 @@ private:
 };
 
 /// The normal form of the goal, a node in its sign, found by a search from it down: nothing where the search passes its
-/// bound, or finds more than that many terms.
-std::optional<Terms> Search(Developer& developer, Literal goal, std::size_t maxTerms);
+/// bound, or finds more than that many terms. The marks are of each literal, all free, and the search leaves them so.
+std::optional<Terms> Search(Developer& developer, std::vector<Mark>& marks, Literal goal, std::size_t maxTerms);
 
 } // namespace platform::develop
 

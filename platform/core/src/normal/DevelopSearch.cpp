@@ -11,9 +11,9 @@ namespace {
 /// The search for the normal form of one node in one sign.
 class Searcher {
 public:
-    Searcher(Developer& developer, Literal goal, std::size_t maxTerms)
-        : m_developer(developer), m_formula(developer.formula()), m_steps(developer.steps()), m_goal(goal),
-          m_maxTerms(maxTerms), m_marks(developer.marks()), m_found(m_steps)
+    Searcher(Developer& developer, std::vector<Mark>& marks, Literal goal, std::size_t maxTerms)
+        : m_developer(developer), m_formula(developer.Form()), m_goal(goal), m_maxTerms(maxTerms), m_marks(marks),
+          m_found(developer.NewAntichain())
     {}
 
     std::optional<Terms> Run()
@@ -30,7 +30,7 @@ public:
                                std::max(kMaxLiterals, 2 * m_found.LiteralCount())};
                 m_isTooLarge = m_found.Size() > m_maxTerms || m_found.LiteralCount() > kMaxLiterals;
             }
-            if (m_isTooLarge || m_steps < 0) {
+            if (m_isTooLarge || m_developer.IsSpent()) {
                 UndoTo(0);
                 return std::nullopt;
             }
@@ -79,12 +79,12 @@ private:
     /// Tells what is known of an operand without going into it; a single leaf, if it is one, is given.
     Status StatusOf(Literal node, std::uint32_t operand, std::optional<Literal>& leaf) const
     {
-        --m_steps;
+        m_developer.Spend(1);
         if (const Terms* form = m_developer.FormOf(node)) {
             const Term& term = (*form)[operand];
             Status status = Status::Holds;
             for (const Literal literal : term) {
-                m_steps -= 1;
+                m_developer.Spend(1);
                 status = std::max(status, StatusOf(literal));
             }
             if (term.size() == 1) {
@@ -130,7 +130,7 @@ private:
     void UndoTo(std::size_t size)
     {
         for (; m_trail.size() > size; m_trail.pop_back()) {
-            --m_steps;
+            m_developer.Spend(1);
             if (m_marks[m_trail.back()] == Mark::Holds) {
                 m_held.pop_back();
             }
@@ -141,7 +141,7 @@ private:
     /// Works off the goals that need no choice. False where they contradict.
     bool Propagate()
     {
-        while (!m_goals.empty() && --m_steps >= 0) {
+        while (!m_goals.empty() && m_developer.Spend(1) >= 0) {
             const Literal goal = m_developer.Effective(m_goals.back());
             m_goals.pop_back();
             const Op op = m_formula.OpOf(NodeOf(goal));
@@ -168,7 +168,7 @@ private:
                 }
             } else if (m_developer.IsConjunction(goal)) {
                 const Formula::Ids operands = m_formula.OperandsOf(NodeOf(goal));
-                m_steps -= static_cast<std::int64_t>(operands.size());
+                m_developer.Spend(static_cast<std::int64_t>(operands.size()));
                 for (std::size_t operand = operands.size(); operand-- > 0;) {
                     m_goals.push_back(Signed(operands[operand], IsNegated(goal)));
                 }
@@ -182,7 +182,7 @@ private:
     /// The literals by their ranks.
     Term Ranked(std::span<const Literal> literals) const
     {
-        m_steps -= static_cast<std::int64_t>(literals.size());
+        m_developer.Spend(static_cast<std::int64_t>(literals.size()));
         Term term;
         for (const Literal literal : literals) {
             term.push_back(m_developer.Rank(literal));
@@ -195,7 +195,7 @@ private:
     /// the fewest open operands. False where the branch ends.
     bool Decide()
     {
-        while (m_steps >= 0) {
+        while (!m_developer.IsSpent()) {
             std::vector<Choice> open;
             for (const Choice& choice : m_choices) {
                 Choice counted{choice.node, 0};
@@ -224,7 +224,7 @@ private:
                 m_developer.DropImplied(kept);
                 const std::size_t before = m_found.Size();
                 m_found.Add(Ranked(kept));
-                m_steps += m_found.Size() > before ? kStepsPerTerm : 0;
+                m_developer.Earn(m_found.Size() > before ? kStepsPerTerm : 0);
                 return false;
             }
             const auto fewest = std::min_element(open.begin(), open.end(),
@@ -267,7 +267,7 @@ private:
         for (std::uint32_t operand = branch.taken + 1; operand < OperandCount(branch.node); ++operand) {
             if (StatusOf(branch.node, operand, leaf) == Status::Open) {
                 branch.taken = operand;
-                m_steps -= static_cast<std::int64_t>(branch.rest.size());
+                m_developer.Spend(static_cast<std::int64_t>(branch.rest.size()));
                 m_choices = branch.rest;
                 m_goals.clear();
                 Take(branch.node, operand);
@@ -292,7 +292,6 @@ private:
 
     Developer& m_developer;
     const Formula& m_formula;
-    std::int64_t& m_steps;
     const Literal m_goal;
     const std::size_t m_maxTerms;
     /// Terms that contain others that came after them are dropped only when the terms or their literals pass these.
@@ -311,9 +310,9 @@ private:
 
 } // namespace
 
-std::optional<Terms> Search(Developer& developer, Literal goal, std::size_t maxTerms)
+std::optional<Terms> Search(Developer& developer, std::vector<Mark>& marks, Literal goal, std::size_t maxTerms)
 {
-    return Searcher(developer, goal, maxTerms).Run();
+    return Searcher(developer, marks, goal, maxTerms).Run();
 }
 
 } // namespace platform::develop

@@ -9,6 +9,24 @@
 
 namespace platform::develop {
 
+bool UniteLines(std::span<const Id> operands, const std::vector<std::vector<std::uint32_t>>& linesBelow,
+                const std::vector<bool>& isWide, std::size_t most, std::vector<std::uint32_t>& lines)
+{
+    lines.clear();
+    bool isNodeWide = false;
+    for (const Id operand : operands) {
+        isNodeWide = isNodeWide || isWide[operand];
+        lines.insert(lines.end(), linesBelow[operand].begin(), linesBelow[operand].end());
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    if (isNodeWide || lines.size() > most) {
+        lines.clear();
+        return true;
+    }
+    return false;
+}
+
 LeastTerms::LeastTerms(const Formula& formula, const std::vector<std::uint32_t>& lineOf,
                        const std::vector<std::optional<bool>>& constantOf)
     : m_formula(formula), m_lineOf(lineOf), m_constantOf(constantOf), m_least(2 * std::size_t{formula.Size()}),
@@ -127,19 +145,8 @@ void LeastTerms::EvaluateJunction(Id node, bool isAnd, const std::vector<bool>* 
         return;
     }
     const std::vector<std::vector<Id>> parts = PartsOf(open);
-    std::vector<std::uint32_t>& lines = m_lines[node];
-    lines.clear();
-    m_isWide[node] = false;
-    for (const Id operand : m_users[node].empty() ? std::vector<Id>() : open) {
-        m_isWide[node] = m_isWide[node] || m_isWide[operand];
-        lines.insert(lines.end(), m_lines[operand].begin(), m_lines[operand].end());
-    }
-    std::sort(lines.begin(), lines.end());
-    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-    if (m_isWide[node] || lines.size() > kMostLines) {
-        m_isWide[node] = true;
-        lines.clear();
-    }
+    m_isWide[node] =
+        UniteLines(m_users[node].empty() ? std::span<const Id>() : open, m_lines, m_isWide, kMostLines, m_lines[node]);
     for (const bool isNegated : {false, true}) {
         m_least[Signed(node, isNegated)] =
             isAnd != isNegated ? AllOf(node, parts, isNegated, holds) : AnyOf(node, parts, isNegated, holds);

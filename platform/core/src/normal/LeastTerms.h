@@ -2,7 +2,7 @@
 // develop can refuse a form that is surely too large before it finds its terms.
 #pragma once
 
-#include "core/src/normal/Antichain.h"
+#include "core/src/normal/Terms.h"
 
 #include <optional>
 #include <span>
@@ -11,6 +11,11 @@
 #pragma GCC visibility push(hidden)
 
 namespace platform::develop {
+
+/// Puts in `lines` the union of the lines below the operands, in ascending order, and gives whether the node that they
+/// are of is wide: where one of them is, or where the union has more than `most` lines, `lines` is left empty.
+bool UniteLines(std::span<const Id> operands, const std::vector<std::vector<std::uint32_t>>& linesBelow,
+                const std::vector<bool>& isWide, std::size_t most, std::vector<std::uint32_t>& lines);
 
 /// A number of terms that every normal form of a formula has at least, so that develop can refuse early.
 ///

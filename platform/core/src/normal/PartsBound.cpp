@@ -14,19 +14,10 @@ std::vector<std::vector<std::uint32_t>> LinesBelow(const Merged& merged, std::si
     std::vector<std::vector<std::uint32_t>> linesBelow(formula.Size());
     std::vector<bool> isWide(formula.Size());
     for (Id node = 0; node < formula.Size(); ++node) {
-        std::vector<std::uint32_t>& below = linesBelow[node];
         if (formula.OpOf(node) == Op::Leaf) {
-            below = {merged.lineOf[node]};
-        }
-        for (const Id operand : formula.OperandsOf(node)) {
-            isWide[node] = isWide[node] || isWide[operand];
-            below.insert(below.end(), linesBelow[operand].begin(), linesBelow[operand].end());
-        }
-        std::sort(below.begin(), below.end());
-        below.erase(std::unique(below.begin(), below.end()), below.end());
-        if (isWide[node] || below.size() > most) {
-            isWide[node] = true;
-            below.clear();
+            linesBelow[node] = {merged.lineOf[node]};
+        } else {
+            isWide[node] = UniteLines(formula.OperandsOf(node), linesBelow, isWide, most, linesBelow[node]);
         }
     }
     return linesBelow;
@@ -128,11 +119,7 @@ private:
         return most;
     }
 
-    bool IsJunction(Literal literal) const
-    {
-        const Op op = m_merged.formula.OpOf(NodeOf(literal));
-        return op == Op::And || op == Op::Or;
-    }
+    bool IsJunction(Literal literal) const { return develop::IsJunction(m_merged.formula, literal); }
 
     std::vector<Literal> OperandsOf(Literal node) const
     {

@@ -1,59 +1,15 @@
-// The bound on the terms of every normal form from parts of a formula that share no line, and the merged formula that
-// the bounds read. A bound that passes the size of a normal form lets develop refuse before it finds the terms.
+// The bound on the terms of every normal form from parts of a formula that share no line. A bound that passes the size
+// of a normal form lets develop refuse before it finds the terms.
 #pragma once
 
 #include "core/src/normal/Develop.h"
 #include "core/src/normal/LeastTerms.h"
-
-#include <optional>
-#include <vector>
+#include "core/src/normal/Merged.h"
 
 // What this header declares serves the library alone, and stays out of its exports.
 #pragma GCC visibility push(hidden)
 
 namespace platform::develop {
-
-/// The formula with each And within an And and each Or within an Or merged into it, as the bounds see it best: the
-/// parts of a node are then found among all that it joins. Of each leaf, its line and whether its criterion is
-/// constant.
-struct Merged {
-    Merged(const Formula& source, Circuit& circuit) : formula(source)
-    {
-        formula.SetRoot(formula.Root());
-        Numbering<Variable, Variable::Hash> lines;
-        lineOf.resize(formula.Size());
-        constantOf.resize(formula.Size());
-        for (Id node = 0; node < formula.Size(); ++node) {
-            if (formula.OpOf(node) == Op::Leaf) {
-                lineOf[node] = lines.NumberOf(Variable(formula.CriterionOf(node)));
-                const Circuit::Literal literal = circuit.Of(formula.CriterionOf(node));
-                if (literal == Circuit::kTrue || literal == Circuit::kFalse) {
-                    constantOf[node] = literal == Circuit::kTrue;
-                }
-                lineCount = std::max(lineCount, lineOf[node] + 1);
-            }
-        }
-    }
-
-    /// The node that stands for the literal, through its Nots, with its sign.
-    Literal Effective(Literal literal) const
-    {
-        while (formula.OpOf(NodeOf(literal)) == Op::Not) {
-            literal = Opposite(Signed(formula.OperandsOf(NodeOf(literal)).front(), IsNegated(literal)));
-        }
-        return literal;
-    }
-    /// Whether all operands of the node, in its sign, must hold.
-    bool IsConjunction(Literal literal) const
-    {
-        return formula.OpOf(NodeOf(literal)) == (IsNegated(literal) ? Op::Or : Op::And);
-    }
-
-    Formula formula;
-    std::vector<std::uint32_t> lineOf;
-    std::vector<std::optional<bool>> constantOf;
-    std::uint32_t lineCount = 0;
-};
 
 /// Whether the bound by parts that share no line passes the size of a normal form; the least terms of each part come
 /// from `least`.
