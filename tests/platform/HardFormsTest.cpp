@@ -362,7 +362,8 @@ TEST_F(HardForms, EveryCallOnFormsHeavierThanACallBuildsRefusesWithItsLine)
             EXPECT_THAT(trace.Errors(), testing::IsEmpty());
         } else {
             EXPECT_EQ(status, E_FAIL);
-            EXPECT_THAT(trace.Errors(), testing::ElementsAre(testing::StartsWith("ERROR: develop is ")));
+            EXPECT_THAT(trace.Errors(), testing::ElementsAre("ERROR: develop is left undecided: its questions together "
+                                                             "met the solver's limit for one call."));
         }
     }
 
@@ -372,9 +373,9 @@ TEST_F(HardForms, EveryCallOnFormsHeavierThanACallBuildsRefusesWithItsLine)
     const ZAVBinary otherHalfForm = CompileEffectivity({otherHalf});
     const ZAVBinary lightForm = CompileEffectivity({PairedClauses(2)});
     const std::vector<std::tuple<decltype(&Services::IsEqual), const char*>> comparisons = {
-        {&Services::IsEqual, "ERROR: IsEqual is "},
-        {&Services::IsIncluding, "ERROR: IsIncluding is "},
-        {&Services::IsIntersect, "ERROR: IsIntersect is "},
+        {&Services::IsEqual, "IsEqual"},
+        {&Services::IsIncluding, "IsIncluding"},
+        {&Services::IsIntersect, "IsIntersect"},
     };
     for (const auto& [compare, line] : comparisons) {
         for (const auto& [reference, compared] : {std::pair(&heavyForm, &lightForm), std::pair(&lightForm, &heavyForm),
@@ -383,7 +384,10 @@ TEST_F(HardForms, EveryCallOnFormsHeavierThanACallBuildsRefusesWithItsLine)
             results.Append(true);
             const TraceCapture trace;
             EXPECT_EQ(compare(*reference, {*compared}, View::Current, View::Current, results), E_FAIL) << line;
-            EXPECT_THAT(trace.Errors(), testing::ElementsAre(testing::StartsWith(line)));
+            EXPECT_THAT(trace.Errors(),
+                        testing::ElementsAre(std::string("ERROR: ") + line +
+                                             " is left undecided: its questions together met the solver's limit for "
+                                             "one call."));
             EXPECT_EQ(results.Size(), 0) << line;
         }
     }
