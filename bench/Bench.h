@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <set>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -207,45 +208,76 @@ public:
                           std::ref(random));
         }
         std::size_t lane = static_cast<std::size_t>(kRandomWords) * 64;
+        // Of each option, the clauses that hold it; of each clause, how many of its literals hold; and the failing
+        // clauses in order, so that a step reads only the clauses of the options that it tries.
+        std::vector<std::vector<std::size_t>> clausesOf(m_options.size());
+        for (std::size_t clause = 0; clause < m_clauses.size(); ++clause) {
+            for (const Literal& literal : m_clauses[clause]) {
+                clausesOf[literal.option].push_back(clause);
+            }
+        }
+        std::vector<std::size_t> holding(m_clauses.size());
+        std::set<std::size_t> failing;
         for (int descent = 0; descent < kDescents; ++descent) {
             std::vector<bool> chosen(m_options.size());
             for (std::size_t option = 0; option < chosen.size(); ++option) {
                 chosen[option] = (random() & 1U) != 0;
             }
+            failing.clear();
+            for (std::size_t clause = 0; clause < m_clauses.size(); ++clause) {
+                holding[clause] = static_cast<std::size_t>(
+                    std::count_if(m_clauses[clause].begin(), m_clauses[clause].end(),
+                                  [&](const Literal& literal) { return chosen[literal.option] != literal.isNegated; }));
+                if (holding[clause] == 0) {
+                    failing.insert(failing.end(), clause);
+                }
+            }
+            // The failing clauses less those that the flip of the option mends, and more those that it breaks.
+            const auto changeByFlip = [&](std::size_t option) {
+                std::ptrdiff_t change = 0;
+                for (const std::size_t clause : clausesOf[option]) {
+                    const Literal& literal = *std::find_if(m_clauses[clause].begin(), m_clauses[clause].end(),
+                                                           [&](const Literal& of) { return of.option == option; });
+                    const bool holds = chosen[option] != literal.isNegated;
+                    change += holds ? (holding[clause] == 1 ? 1 : 0) : (holding[clause] == 0 ? -1 : 0);
+                }
+                return change;
+            };
+            const auto flip = [&](std::size_t option) {
+                for (const std::size_t clause : clausesOf[option]) {
+                    const Literal& literal = *std::find_if(m_clauses[clause].begin(), m_clauses[clause].end(),
+                                                           [&](const Literal& of) { return of.option == option; });
+                    if (chosen[option] != literal.isNegated) {
+                        if (--holding[clause] == 0) {
+                            failing.insert(clause);
+                        }
+                    } else if (holding[clause]++ == 0) {
+                        failing.erase(clause);
+                    }
+                }
+                chosen[option].flip();
+            };
             for (int step = 0; step < kSteps; ++step, ++lane) {
                 for (std::size_t option = 0; option < chosen.size(); ++option) {
                     words[lane / 64][option] |= (chosen[option] ? std::uint64_t{1} : 0) << (lane % 64);
                 }
-                // Flips an option of a failing clause, the one that leaves the fewest failing.
-                const auto failing = [&] {
-                    return std::count_if(m_clauses.begin(), m_clauses.end(), [&](const auto& clause) {
-                        return std::none_of(clause.begin(), clause.end(), [&](const Literal& literal) {
-                            return chosen[literal.option] != literal.isNegated;
-                        });
-                    });
-                };
-                const auto clause = std::find_if(m_clauses.begin(), m_clauses.end(), [&](const auto& of) {
-                    return std::none_of(of.begin(), of.end(), [&](const Literal& literal) {
-                        return chosen[literal.option] != literal.isNegated;
-                    });
-                });
-                if (clause == m_clauses.end()) {
-                    chosen[random() % chosen.size()].flip();
+                // Flips an option of the first failing clause, the one that leaves the fewest failing.
+                if (failing.empty()) {
+                    flip(random() % chosen.size());
                     continue;
                 }
-                std::size_t best = (*clause)[random() % clause->size()].option;
+                const std::vector<Literal>& clause = m_clauses[*failing.begin()];
+                std::size_t best = clause[random() % clause.size()].option;
                 if (random() % 2 == 0) {
                     std::ptrdiff_t fewest = PTRDIFF_MAX;
-                    for (const Literal& literal : *clause) {
-                        chosen[literal.option].flip();
-                        if (const std::ptrdiff_t count = failing(); count < fewest) {
+                    for (const Literal& literal : clause) {
+                        if (const std::ptrdiff_t count = changeByFlip(literal.option); count < fewest) {
                             fewest = count;
                             best = literal.option;
                         }
-                        chosen[literal.option].flip();
                     }
                 }
-                chosen[best].flip();
+                flip(best);
             }
         }
         return words;

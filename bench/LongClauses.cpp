@@ -74,10 +74,16 @@ void IsEqualLessOneLongClauses(benchmark::State& state)
     }
 }
 
-/// An 8-CNF of 100 options and 17,000 clauses, and a 3-CNF of 4,000 options at 5 clauses to an option.
+/// An 8-CNF of 100 options and 17,000 clauses, a 3-CNF of 4,000 options at 5 clauses to an option, and 8-CNFs of 1,000
+/// and 4,000 options at 170 clauses to an option.
 void LongClausesShapes(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->Args({8, 100, 17'000})->Args({3, 4'000, 20'000})->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark->Args({8, 100, 17'000})
+        ->Args({3, 4'000, 20'000})
+        ->Args({8, 1'000, 170'000})
+        ->Args({8, 4'000, 680'000})
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(SimplifyLongClauses)->Apply(LongClausesShapes);

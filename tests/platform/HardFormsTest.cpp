@@ -3,6 +3,7 @@
 #include "harness/TraceCapture.h"
 #include "platform/Meaning.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -12,7 +13,10 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace core_test {
 namespace {
@@ -316,6 +320,75 @@ TEST_F(HardForms, EveryCallOnLongOrManyClausesAnswersOrRefusesWithItsLine)
                 ASSERT_FALSE(((results[1] != 0) == (compare != &Services::IsIntersect)) && contradicts)
                     << name << ' ' << line;
             }
+        }
+    }
+}
+
+/// Forms heavier together than one call may build (two and a half million nodes and operands) cost seconds before the
+/// solver is asked anything, whatever they mean: a ring of clauses of two options each, written over and over. Each
+/// call on them refuses at once with its line and leaves what it was given as it was; simplify keeps the form as it
+/// stands.
+TEST_F(HardForms, EveryCallOnFormsHeavierThanACallBuildsRefusesWithItsLine)
+{
+    using Services = ZAVCfgExpressionComparisonServices;
+    constexpr std::size_t kMostWeight = 2'500'000;
+    constexpr std::size_t kOptions = 20;
+    // The ring, each clause written as often as its weight of four takes to pass the weight given.
+    const auto ring = [&](std::size_t weight) {
+        Formula formula;
+        const std::vector<Formula::Id> leaves = Leaves(formula, kOptions);
+        std::vector<Formula::Id> clauses;
+        for (std::size_t clause = 0; clause <= weight / 4; ++clause) {
+            clauses.push_back(
+                formula.Add(Op::Or, std::array{leaves[clause % kOptions], leaves[(clause + 1) % kOptions]}));
+        }
+        formula.SetRoot(formula.Add(Op::And, clauses));
+        return formula;
+    };
+    const Formula heavy = ring(kMostWeight);
+    const Formula half = ring(kMostWeight / 2);
+    const Formula otherHalf = ring(kMostWeight / 2);
+    ASSERT_GT(heavy.Weight(), kMostWeight);
+    ASSERT_LT(half.Weight(), kMostWeight);
+    ASSERT_GT(half.Weight() + otherHalf.Weight(), kMostWeight);
+
+    for (const bool isSimplify : {true, false}) {
+        PLMCfgEeEffectivityExpression expression(heavy);
+        const TraceCapture trace;
+        const HRESULT status = isSimplify ? expression.simplify() : expression.develop();
+        EXPECT_TRUE(IsSame(expression.getGlobalCriteria(), heavy)) << isSimplify;
+        if (isSimplify) {
+            EXPECT_EQ(status, S_OK);
+            EXPECT_THAT(trace.Errors(), testing::IsEmpty());
+        } else {
+            EXPECT_EQ(status, E_FAIL);
+            EXPECT_THAT(trace.Errors(), testing::ElementsAre("ERROR: develop is left undecided: its questions together "
+                                                             "met the solver's limit for one call."));
+        }
+    }
+
+    // Each comparison of the heavy form with a light one, and of two forms that each weigh half of what a call may.
+    const ZAVBinary heavyForm = CompileEffectivity({heavy});
+    const ZAVBinary halfForm = CompileEffectivity({half});
+    const ZAVBinary otherHalfForm = CompileEffectivity({otherHalf});
+    const ZAVBinary lightForm = CompileEffectivity({PairedClauses(2)});
+    const std::vector<std::tuple<decltype(&Services::IsEqual), const char*>> comparisons = {
+        {&Services::IsEqual, "IsEqual"},
+        {&Services::IsIncluding, "IsIncluding"},
+        {&Services::IsIntersect, "IsIntersect"},
+    };
+    for (const auto& [compare, line] : comparisons) {
+        for (const auto& [reference, compared] : {std::pair(&heavyForm, &lightForm), std::pair(&lightForm, &heavyForm),
+                                                  std::pair(&halfForm, &otherHalfForm)}) {
+            ZAVListValZAVBoolean results;
+            results.Append(true);
+            const TraceCapture trace;
+            EXPECT_EQ(compare(*reference, {*compared}, View::Current, View::Current, results), E_FAIL) << line;
+            EXPECT_THAT(trace.Errors(),
+                        testing::ElementsAre(std::string("ERROR: ") + line +
+                                             " is left undecided: its questions together met the solver's limit for "
+                                             "one call."));
+            EXPECT_EQ(results.Size(), 0) << line;
         }
     }
 }

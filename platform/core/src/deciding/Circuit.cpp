@@ -370,6 +370,10 @@ std::vector<Literal> Circuit::OfEachNode(const Formula& formula)
 
 Literal Circuit::Of(const Formula& formula)
 {
+    if (formula.Weight() > kMostWeight) {
+        m_workLeft = 0;
+        throw Undecided();
+    }
     OfEachNode(formula, m_nodes);
     return m_nodes.back();
 }

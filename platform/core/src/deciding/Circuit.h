@@ -77,6 +77,11 @@ public:
 
     /// The work of one conflict of a solver that holds this many clauses.
     static std::int64_t WorkOfAConflict(std::int64_t clauses);
+    /// The most that the forms of one call may weigh together (see Formula::Weight). Building their gates and handing
+    /// their clauses to the solver cost time by their weight before any question is asked, as much as the questions
+    /// themselves may spend, so that a call on heavier forms is left undecided at once, as one whose questions spend
+    /// all that the call may: Of(const Formula&) throws Undecided for a form past it.
+    static constexpr std::size_t kMostWeight = 2'500'000;
 
     /// A gate and a sign: twice the gate's number, and one more when it is negated.
     using Literal = std::uint32_t;

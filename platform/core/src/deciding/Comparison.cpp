@@ -26,6 +26,8 @@ struct Test {
     /// The same question, of the covers of the reference and of the other.
     std::optional<bool> (*coversHold)(CubeCovers& covers);
     const char* undecided;
+    /// Where the two forms weigh more together than a call may build.
+    const char* tooHeavy;
 };
 
 constexpr Test kEqual = {
@@ -35,7 +37,8 @@ constexpr Test kEqual = {
         const std::optional<bool> within = covers.Implies(false, false);
         return within == true ? covers.Implies(true, true) : within;
     },
-    "ERROR: IsEqual is left undecided: one of its questions met the solver's limit for one question."};
+    "ERROR: IsEqual is left undecided: one of its questions met the solver's limit for one question.",
+    "ERROR: IsEqual is left undecided: its questions together met the solver's limit for one call."};
 constexpr Test kIntersect = {
     "ZAVCfgExpressionComparisonServices::IsIntersect",
     [](Circuit& circuit, Literal reference, Literal other) {
@@ -45,12 +48,14 @@ constexpr Test kIntersect = {
         const std::optional<bool> apart = covers.Implies(false, true);
         return apart ? std::optional(!*apart) : std::nullopt;
     },
-    "ERROR: IsIntersect is left undecided: one of its questions met the solver's limit for one question."};
+    "ERROR: IsIntersect is left undecided: one of its questions met the solver's limit for one question.",
+    "ERROR: IsIntersect is left undecided: its questions together met the solver's limit for one call."};
 constexpr Test kIncluding = {
     "ZAVCfgExpressionComparisonServices::IsIncluding",
     [](Circuit& circuit, Literal reference, Literal other) { return circuit.Implies(other, reference); },
     [](CubeCovers& covers) { return covers.Implies(true, true); },
-    "ERROR: IsIncluding is left undecided: one of its questions met the solver's limit for one question."};
+    "ERROR: IsIncluding is left undecided: one of its questions met the solver's limit for one question.",
+    "ERROR: IsIncluding is left undecided: its questions together met the solver's limit for one call."};
 
 /// Forms that weigh less than this together the circuit compares sooner than their covers, mostly by its samples.
 constexpr std::size_t kLeastWeightForCovers = 256;
@@ -151,6 +156,10 @@ HRESULT Compare(const Test& test, const ZAVBinary& reference, const ZAVListValZA
     for (const ZAVBinary& other : others) {
         if (const HRESULT status = ReadInView(other, othersView, formula); FAILED(status)) {
             return status;
+        }
+        if (referenceFormula.Weight() + formula.Weight() > Circuit::kMostWeight) {
+            platform::WriteRefusal(test.tooHeavy, __LINE__, __FILE__);
+            return E_FAIL;
         }
         bool holds = false;
         const HRESULT decided = platform::Decided(test.undecided, [&] {

@@ -616,6 +616,14 @@ std::optional<bool> CubeCovers::HoldEverywhere(std::vector<std::uint32_t> cubes,
             if (*kept == Kept::None) {
                 return false;
             }
+            // Narrowing reads every part of the cubes kept, as keeping them did.
+            std::size_t parts = question.cubes.size();
+            for (const std::uint32_t cube : question.cubes) {
+                parts += PartsOf(cube).size();
+            }
+            if (!Spend(parts)) {
+                return std::nullopt;
+            }
             const std::optional<std::uint32_t> widest = NarrowOrPick(question.domain, question.cubes);
             if (!widest) {
                 continue;

@@ -550,6 +550,10 @@ private:
 
 void Simplify(Formula& formula)
 {
+    // A form heavier than a call may build is kept as it stands, as what the budget leaves unexamined is.
+    if (formula.Weight() > Circuit::kMostWeight) {
+        return;
+    }
     // What a pass drops can merge two nodes, whose operands the next pass sees side by side.
     Circuit circuit;
     Budget budget(circuit);
