@@ -484,6 +484,8 @@ Term Developer::Justify(const std::vector<Circuit::Literal>& literals, const Cir
     return term;
 }
 
+namespace {
+
 /// Develops the formula in place, with the circuit that bounds the work of the call.
 void DevelopWith(Formula& formula, Circuit& circuit)
 {
@@ -507,6 +509,7 @@ void DevelopWith(Formula& formula, Circuit& circuit)
     formula.SetRoot(formula.Add(Op::Or, conjunctions));
 }
 
+} // namespace
 } // namespace develop
 
 HRESULT Develop(Formula& formula)
